@@ -1,0 +1,1 @@
+// placeholder translation unit for a subsystem without sources yet
