@@ -1,0 +1,216 @@
+// Equilibrium of an aqueous solution with a given list of pure phases: the
+// solution is speciated, a starting amount of each phase is bracketed by trial
+// speciations, the amounts are precipitated, and all conditions are solved
+// together by the Newton iteration.
+#include <cmath>
+
+#include "model/model.hpp"
+#include "solver/solver.hpp"
+
+namespace merux {
+
+namespace {
+
+// The single-precision 0.9 of the scaling of the starting amounts.
+constexpr double F09 = static_cast<double>(0.9f);  // 0.8999999761581421
+
+}  // namespace
+
+void CANDLIST(const double* np, int nph, const int* phlistp, int& count, int* candp) {
+    const V1<const double> n{np};
+    const V1<const int> phase{phlistp};
+    const V1<int> cand{candp};
+    auto& flag = SS.ISPFLAG;
+
+    for (int i = 1; i <= NAQ; ++i) {
+        flag(i) = 0;
+        cand(i) = 1;
+    }
+    count = 0;
+
+    // flag 1 for a constituent ion of a listed phase, plus 1 for an ion of the
+    // feed that is still above 1e-8
+    for (int k = 1; k <= nph; ++k)
+        for (int i = 2; i <= NAQ; ++i)
+            if (STOICH(i, phase(k)) > 0) flag(i) = 1;
+    for (int m = 1; m <= SS.NPRESENT; ++m) {
+        const int i = SS.IPRESENT(m);
+        if (n(i) > 1e-8) flag(i) = flag(i) + 1;
+    }
+    if (MS.NSIMPLE < 1) return;
+
+    // a simple component qualifies when both its ions carry the flag asked for
+    auto unmatched = [&](int c, int need) {
+        int r = 2;
+        for (int i = 2; i <= NAQ; ++i)
+            if (STOICH(i, c) > 0 && (need == 2 ? flag(i) == 2 : flag(i) > 0)) --r;
+        return r;
+    };
+    auto append = [&](int c) {
+        if (count < NAQ) {  // the list holds nine entries
+            ++count;
+            cand(count) = c;
+        }
+    };
+    for (int p = 1; p <= MS.NSIMPLE; ++p) {
+        const int c = MS.SIMPLELIST(p);
+        if (unmatched(c, 2) == 0) append(c);
+    }
+    for (int p = 1; p <= MS.NSIMPLE; ++p) {
+        const int c = MS.SIMPLELIST(p);
+        if (unmatched(c, 1) != 0) continue;
+        bool there = false;
+        for (int m = 1; m <= count; ++m)
+            if (cand(m) == c) there = true;
+        if (!there) append(c);
+    }
+}
+
+void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int& status, int& IMAX,
+                double& SMAX) {
+    if (nph < 0) nph = 0;  // a negative count would place the reactions before the list
+    const V1<double> n{np};
+    const V1<double> phamt{phamtp};
+    const V1<int> phase{phlistp};
+    auto& rlist = SS.ISOLVLIST;
+    auto& amt = SS.TRIALAMT;
+    auto& lim = SS.TRIALLIM;
+    auto& flag = SS.IBRACKET;
+    auto& xt = SS.XTRIAL;
+    auto& chg = SS.PRECCHG;
+
+    const int statin = status;  // 1: reject a failed or negative result
+    double mass0 = 0.0;         // mass of the feed, g
+    for (int i = 1; i <= NAQ; ++i) mass0 = mass0 + n(i) * MOLMASS(i);
+    for (int i = 1; i <= NAQ; ++i) SS.XSAVED(i) = n(i);
+    for (int k = 1; k <= NAQ; ++k) phamt(k) = 0.0;
+
+    // homogeneous reactions into the list after the phases
+    int J2 = 0;
+    SPECIATE(np, J2, phlistp + nph, status);
+    SPECIATE(np, J2, phlistp + nph, status);
+    if (MS.ITIMEOUT == 1) return;
+    if (mode != 1) return;
+
+    // reaction list of the Newton runs
+    if (statin != 0) {
+        for (int p = 1; p <= nph + J2; ++p) rlist(p) = phase(p);
+    } else if (nph <= 0) {
+        for (int p = 1; p <= J2; ++p) rlist(p) = phase(p);
+    } else {
+        // candidate mode: reactions chosen among the simple components; positions
+        // beyond the ninth keep the conditions' own reactions
+        for (int p = 1; p <= NAQ; ++p) rlist(p) = 1;
+        int ncand = 0;
+        CANDLIST(np, nph, phlistp, ncand, rlist.data());
+        for (int p = NAQ + 1; p <= nph + J2; ++p) rlist(p) = phase(p);
+    }
+
+    double D = 0.0;  // mass lost between the feed and the precipitated starting state
+    if (nph > 0) {
+        // largest amount of each phase the solution can give; start at a tenth of it
+        for (int p = 1; p <= 50; ++p) {
+            amt(p) = 1e30;
+            flag(p) = 1;
+        }
+        for (int k = 1; k <= nph; ++k) {
+            const int ph = phase(k);
+            for (int i = 1; i <= NAQ; ++i) {
+                const int nu = STOICH(i, ph);
+                if (nu > 0 && amt(k) * nu > n(i)) amt(k) = n(i) / nu;
+            }
+            lim(k) = amt(k);
+            amt(k) = 0.1 * lim(k);
+        }
+
+        // Bracketing, one phase at a time: double the trial amount while the
+        // solution stays supersaturated without it, halve it once it is not.
+        for (;;) {
+            int k = 0;
+            for (int p = 1; p <= nph; ++p) {
+                if (flag(p) < 2) {
+                    k = p;
+                    break;
+                }
+            }
+            if (k == 0) break;
+            const int ph = phase(k);
+            for (int i = 1; i <= NAQ; ++i) xt(i) = n(i) - STOICH(i, ph) * amt(k);
+            NEWTONEQ(xt.data(), phamtp, mode, 0, J2, phlistp + nph, rlist.data() + nph, status, IMAX, SMAX);
+            const double S = MS.LNSATR(ph);
+            if (S > 0.0) {
+                amt(k) = amt(k) * 2.0;
+                if (flag(k) == -1)
+                    flag(k) = 2;
+                else if (amt(k) > 0.5 * lim(k) || amt(k) == 0.0)  // a zero amount cannot grow
+                    flag(k) = 2;
+            } else {
+                amt(k) = amt(k) * 0.5;
+                flag(k) = -1;
+                if (amt(k) < 1e-10) flag(k) = 2;
+            }
+        }
+
+        // Scale all trial amounts by one factor until no species goes negative.
+        // A species that is negative already and still negative at this factor
+        // stays negative at every smaller one: the solve has failed.
+        double F = 1.0;
+        for (;;) {
+            bool negative = false;
+            bool hopeless = false;
+            for (int i = 1; i <= NAQ; ++i) {
+                double s = 0.0;
+                for (int k = 1; k <= nph; ++k) s = s + STOICH(i, phase(k)) * F * amt(k);
+                chg(i) = -s;
+                if (n(i) + chg(i) < 0.0) {
+                    negative = true;
+                    if (n(i) < 0.0) hopeless = true;
+                }
+            }
+            if (!negative) break;
+            F = F * F09;
+            if (hopeless || F == 0.0) {
+                status = 1;
+                for (int k = 1; k <= NAQ; ++k) phamt(k) = 0.0;
+                if (statin == 1)
+                    for (int i = 1; i <= NAQ; ++i) n(i) = SS.XSAVED(i);
+                return;
+            }
+        }
+
+        // precipitate the scaled amounts
+        for (int k = 1; k <= NAQ; ++k) phamt(k) = 0.0;
+        double mph = 0.0;  // mass of the precipitated phases, g
+        for (int k = 1; k <= nph; ++k) {
+            const int ph = phase(k);
+            phamt(k) = F * amt(k);
+            mph = mph + MOLMASS(ph) * F * amt(k);
+        }
+        for (int i = 1; i <= NAQ; ++i) {
+            double s = 0.0;
+            for (int k = 1; k <= nph; ++k) s = s + STOICH(i, phase(k)) * F * amt(k);
+            n(i) = n(i) - s;
+        }
+        double msol = 0.0;  // mass of the remaining solution, g
+        for (int i = 1; i <= NAQ; ++i) msol = msol + n(i) * MOLMASS(i);
+        D = mass0 - mph - msol;
+    }
+
+    // all conditions together; the collecting row is folded in when nph > 0
+    NEWTONEQ(np, phamtp, mode, nph, J2, phlistp, rlist.data(), status, IMAX, SMAX);
+    if (MS.ITIMEOUT == 1) return;
+
+    if (statin == 1) {
+        for (int k = 1; k <= nph; ++k)
+            if (phamt(k) < -1e-10) status = 1;  // a phase amount below -1e-10
+        if (status == 1) {
+            for (int i = 1; i <= NAQ; ++i) n(i) = SS.XSAVED(i);
+            for (int k = 1; k <= NAQ; ++k) phamt(k) = 0.0;
+        }
+    }
+
+    // relative mass loss; a gain is not tested, and an empty feed's 0/0 compares false
+    if (D / mass0 > 1e-10) status = 1;
+}
+
+}  // namespace merux

@@ -1,0 +1,288 @@
+// Equilibrium of a solution with a given set of pure phases.
+#include <algorithm>
+#include <cmath>
+
+#include "tests/solver/solve_fixture.hpp"
+
+using namespace merux;
+using namespace merux::testing;
+
+namespace {
+
+constexpr int NACL = 10, NACL2H2O = 11;
+
+struct Solve {
+    Feed n;
+    double amt[27];
+    int list[12];
+    int status;
+    int imax = -3;
+    double smax = -7.0;
+};
+
+// The feed speciated as the driver does, then PHASESOLVE with the given phases.
+Solve solve(Feed f, std::initializer_list<int> phases, int statusin = 1, int mode = 1) {
+    speciatefeed(T25, f);
+    Solve s{f, {}, {}, statusin};
+    for (double& a : s.amt) a = 5.0;
+    int k = 0;
+    for (int p : phases) s.list[k++] = p;
+    PHASESOLVE(s.n.data(), s.amt, mode, k, s.list, s.status, s.imax, s.smax);
+    return s;
+}
+
+Feed nacl(double c) { return perkg(c, 0, c, 0, 0, 0); }
+
+}  // namespace
+
+TEST(PhaseSolve, NoPhasesSpeciationOnly) {
+    const Solve s = solve(nacl(1), {}, 0, -1);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(s.amt[k], 0.0);
+    EXPECT_EQ(s.amt[9], 5.0);
+    EXPECT_EQ(s.imax, -3);
+    EXPECT_EQ(s.smax, -7.0);
+    EXPECT_NEAR(s.n(HP) / s.n(OHM), 1.0, 1e-10);
+    EXPECT_EQ(s.list[0], 1);  // the speciation's reaction list
+}
+
+TEST(PhaseSolve, NoPhasesFullSolve) {
+    const Solve s = solve(nacl(1), {}, 0, 1);
+    EXPECT_EQ(s.status, 0);
+    // the largest index of the pure phases, H2O(g) left out
+    double top = -1e30;
+    for (int k = 10; k <= 26; ++k) top = std::max(top, MS.LNSATR(k));
+    EXPECT_EQ(s.smax, top);
+    EXPECT_EQ(MS.LNSATR(s.imax), top);
+    EXPECT_LT(s.smax, 0.0);
+    EXPECT_LT(std::fabs(MS.LNSATR(1)), 1e-10);
+}
+
+// An empty feed: nothing to speciate, and the mass check's 0/0 does not fail it.
+TEST(PhaseSolve, EmptyFeed) {
+    Feed f{};
+    startcomputation(T25, f);
+    double amt[12] = {};
+    int list[12] = {};
+    int status = 0, imax = 0;
+    double smax = 0.0;
+    PHASESOLVE(f.data(), amt, 1, 0, list, status, imax, smax);
+    EXPECT_EQ(status, 0);
+}
+
+// NaCl at 20 mol/kg stays supersaturated after removing 2, 4 and 8 mol: the trial
+// amount ends at 0.8 of the limit without a halving. The solve saturates the
+// solution at about 6.1 mol/kg.
+TEST(PhaseSolve, SaturatedSodiumChloride) {
+    const Solve s = solve(nacl(20), {NACL});
+    EXPECT_EQ(SS.TRIALLIM(1), 20.0);
+    EXPECT_EQ(SS.TRIALAMT(1), 0.8 * SS.TRIALLIM(1));
+    EXPECT_EQ(SS.IBRACKET(1), 2);
+    ASSERT_EQ(s.status, 0);
+    EXPECT_LE(s.smax, 1e-10);
+    EXPECT_LT(std::fabs(MS.LNSATR(NACL)), 1e-10);
+    EXPECT_NEAR(s.n(NA), 6.1, 0.05);
+    EXPECT_NEAR(s.n(NA) + s.amt[0], 20.0, 1e-12);
+    EXPECT_NEAR(s.n(CL) + s.amt[0], 20.0, 1e-12);
+    EXPECT_LT(std::fabs(chargesum(s.n)), 1e-10);
+    EXPECT_NEAR(s.n(HP) / s.n(OHM), 1.0, 1e-10);
+    // the positions after the phase carry the speciation's reaction
+    EXPECT_EQ(s.list[1], 1);
+}
+
+// 6.6 mol/kg: undersaturated without 0.66 mol, supersaturated without 0.33 mol;
+// halved once, doubled once, done at a tenth of the limit.
+TEST(PhaseSolve, BracketHalvedThenDoubled) {
+    const Solve s = solve(nacl(6.6), {NACL});
+    EXPECT_EQ(SS.TRIALAMT(1), 0.1 * SS.TRIALLIM(1));
+    EXPECT_EQ(SS.IBRACKET(1), 2);
+    ASSERT_EQ(s.status, 0);
+    EXPECT_NEAR(s.amt[0], 6.6 - 6.1028, 1e-3);
+}
+
+// NaCl and NaCl·2H2O at 20 mol/kg both take 0.8 of the 20 mol of Na+ in their
+// trials: together 32 mol. The common factor falls in steps of the single-
+// precision 0.9 until Na+ stays non-negative: five steps.
+TEST(PhaseSolve, SharedIonScaling) {
+    const Solve s = solve(nacl(20), {NACL, NACL2H2O}, 0);
+    ASSERT_EQ(SS.TRIALAMT(1), 16.0);
+    ASSERT_EQ(SS.TRIALAMT(2), 16.0);
+    double F = 1.0;
+    int steps = 0;
+    while (20.0 - (F * 16.0 + F * 16.0) < 0.0) {
+        F = F * static_cast<double>(0.9f);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(SS.PRECCHG(NA), -(1 * F * 16.0 + 1 * F * 16.0));
+    EXPECT_EQ(SS.PRECCHG(W), -(2 * F * 16.0));
+    EXPECT_NE(SS.PRECCHG(NA), -(2 * std::pow(0.9, 5) * 16.0));  // not the double 0.9
+    // the precipitated state was reached and solved (the two phases cannot both
+    // be saturated at 25 °C, so the Newton solve itself may fail)
+    EXPECT_NE(s.amt[0], 0.0);
+}
+
+// A feed just below saturation gives a slightly negative NaCl amount: -2e-10 is
+// rejected with the feed restored, -5e-11 accepted.
+TEST(PhaseSolve, NegativeAmountRule) {
+    Solve ref = solve(nacl(20), {NACL});
+    ASSERT_EQ(ref.status, 0);
+    const double sat = ref.n(NA);
+    for (double d : {-2e-10, -5e-11}) {
+        Feed f = nacl(sat + d);
+        speciatefeed(T25, f);
+        const Feed feed = f;
+        double amt[27];
+        int list[12] = {NACL};
+        int status = 1, imax = 0;
+        double smax = 0.0;
+        PHASESOLVE(f.data(), amt, 1, 1, list, status, imax, smax);
+        if (d < -1e-10) {
+            EXPECT_EQ(status, 1);
+            for (int i = 1; i <= NAQ; ++i) EXPECT_EQ(f(i), feed(i));
+            for (int k = 0; k < 9; ++k) EXPECT_EQ(amt[k], 0.0);
+        } else {
+            EXPECT_EQ(status, 0);
+            EXPECT_NEAR(amt[0], d, 1e-12);
+        }
+        // without the rejection mode the negative amount is returned
+        f = feed;
+        status = 0;
+        PHASESOLVE(f.data(), amt, 1, 1, list, status, imax, smax);
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(amt[0], d, 1e-12);
+    }
+}
+
+// A solution that is undersaturated is rejected as a set (negative amount).
+TEST(PhaseSolve, UndersaturatedPhaseRejected) {
+    const Solve s = solve(nacl(3), {NACL});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.amt[0], 0.0);
+}
+
+// An amount that is already negative can never be precipitated from: the scaling
+// ends as a failed solve instead of looping, and the feed comes back.
+TEST(PhaseSolve, NegativeSpeciesEndsTheScaling) {
+    for (int statusin : {1, 0}) {
+        Feed f = perkg(1, 0, 1, 0, 0, 0);
+        startcomputation(T25, f);
+        f(NA) = -0.1;
+        f(NNP) = 1.1;
+        const Feed feed = f;
+        double amt[27] = {};
+        int list[12] = {NACL};
+        int status = statusin, imax = 0;
+        double smax = 0.0;
+        PHASESOLVE(f.data(), amt, 1, 1, list, status, imax, smax);
+        EXPECT_EQ(status, 1);
+        if (statusin == 1) {
+            for (int i = 1; i <= NAQ; ++i) EXPECT_EQ(f(i), feed(i));
+        }
+    }
+}
+
+// Candidate reactions for NaCl·2H2O with Na+, Cl-, H+ and OH- present.
+TEST(PhaseSolve, CandidateList) {
+    Feed f = perkg(1, 1e-7, 1, 0, 0, 1e-7);
+    startcomputation(T25, f);
+    const int list[1] = {NACL2H2O};
+    int cand[9] = {}, count = -1;
+    CANDLIST(f.data(), 1, list, count, cand);
+    const int expect[9] = {10, 1, 17, 26, 1, 1, 1, 1, 1};
+    EXPECT_EQ(count, 4);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(cand[k], expect[k]) << k;
+    EXPECT_EQ(SS.ISPFLAG(NA), 2);
+    EXPECT_EQ(SS.ISPFLAG(CL), 2);
+    EXPECT_EQ(SS.ISPFLAG(HP), 1);
+    EXPECT_EQ(SS.ISPFLAG(OHM), 1);
+
+    // the candidate mode of PHASESOLVE (phases with status 0) takes this list
+    Feed g = perkg(1, 1e-7, 1, 0, 0, 1e-7);
+    speciatefeed(T25, g);
+    double amt[27] = {};
+    int plist[12] = {NACL2H2O};
+    int status = 0, imax = 0;
+    double smax = 0.0;
+    PHASESOLVE(g.data(), amt, 1, 1, plist, status, imax, smax);
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(SS.ISOLVLIST(k), expect[k - 1]) << k;
+}
+
+TEST(PhaseSolve, TimeOutReturnsAfterTheSpeciation) {
+    Feed f = nacl(20);
+    speciatefeed(T25, f);
+    MS.CPULIMIT = -1.0;
+    double amt[27];
+    for (double& a : amt) a = 5.0;
+    int list[12] = {NACL};
+    int status = 1, imax = -3;
+    double smax = -7.0;
+    PHASESOLVE(f.data(), amt, 1, 1, list, status, imax, smax);
+    EXPECT_EQ(MS.ITIMEOUT, 1);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(amt[k], 0.0);
+    EXPECT_EQ(imax, -3);
+    EXPECT_EQ(smax, -7.0);
+}
+
+// A phase whose largest amount is 0 keeps a trial amount of 0 that no doubling
+// can move: without water every trial run returns at once and leaves the index
+// as it was, here a stale positive Ice index. The bracketing must still end.
+TEST(PhaseSolve, ZeroTrialAmountEndsTheBracketing) {
+    Feed f{};
+    startcomputation(T25, f);
+    MS.LNSATR(24) = 5.0;
+    double amt[27] = {};
+    int list[12] = {24};
+    int status = 1, imax = 0;
+    double smax = 0.0;
+    PHASESOLVE(f.data(), amt, 1, 1, list, status, imax, smax);
+    EXPECT_EQ(SS.TRIALLIM(1), 0.0);
+    EXPECT_EQ(SS.TRIALAMT(1), 0.0);
+    EXPECT_EQ(SS.IBRACKET(1), 2);
+    EXPECT_EQ(status, 1);  // nothing solved: the rejection mode keeps its 1
+    EXPECT_EQ(amt[0], 0.0);
+}
+
+// Whole solves of a supersaturated solution with the phase that should separate,
+// against measured solubilities (mol per kg of water left in the solution).
+TEST(PhaseSolve, SolubilitiesAgainstMeasuredData) {
+    struct Case {
+        const char* what;
+        double T;
+        Feed feed;
+        int phase;
+        double m;    // measured molality of the saturated solution
+        int ion;     // the species that gives it
+        double per;  // its amount per formula unit
+        double tol;  // relative: 3 % for a measured value, 5 % for a recalled one
+    };
+    const Case cases[] = {
+        {"NaCl 25 C", 298.15, nacl(20), NACL, 6.165, NA, 1, 0.03},
+        {"NaCl 100 C", 373.15, nacl(20), NACL, 6.694, NA, 1, 0.03},
+        {"Na2SO4.10H2O 25 C", 298.15, perkg(6, 0, 0, 0, 3, 0), 16, 1.974, NA, 2, 0.05},
+        {"Na2SO4 90 C", 363.15, perkg(8, 0, 0, 0, 4, 0), 15, 3.004, NA, 2, 0.03},
+        // ice from 1 mol/kg NaCl at -10 C leaves the brine that freezes there
+        // (14 % NaCl, 2.785 mol/kg, freezes 9.94 K below water)
+        {"Ice -10 C", 263.15, nacl(1), 24, 2.785, NA, 1, 0.03},
+    };
+    for (const Case& c : cases) {
+        Feed f = c.feed;
+        const Elements e0 = elements(f);
+        speciatefeed(c.T, f);
+        double amt[27] = {};
+        int list[12] = {c.phase};
+        int status = 1, imax = 0;
+        double smax = 0.0;
+        PHASESOLVE(f.data(), amt, 1, 1, list, status, imax, smax);
+        ASSERT_EQ(status, 0) << c.what;
+        EXPECT_LT(std::fabs(MS.LNSATR(c.phase)), 1e-10) << c.what;
+        const double kgw = 0.001 * MOLMASS(1) * f(W);
+        EXPECT_NEAR(f(c.ion) / c.per / kgw, c.m, c.tol * c.m) << c.what;
+        // the phase and the solution together hold the feed
+        Feed tot = f;
+        for (int i = 1; i <= NAQ; ++i) tot(i) += STOICH(i, c.phase) * amt[0];
+        const Elements e = elements(tot);
+        EXPECT_NEAR(e.O, e0.O, 1e-10 * e0.O) << c.what;
+        EXPECT_NEAR(e.Na, e0.Na, 1e-10 * e0.Na) << c.what;
+        EXPECT_LT(std::fabs(chargesum(f)), 1e-10) << c.what;
+    }
+}
