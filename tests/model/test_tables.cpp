@@ -67,9 +67,10 @@ TEST(Tables, ReactionColumnsAreChargeNeutral) {
         for (int i = 1; i <= NAQ; ++i) z += CHARGE(i) * STOICH(i, j);
         EXPECT_EQ(z, 0) << "component " << j;
     }
-    for (int j = 2; j <= NAQ; ++j)
-        if (j != 6)
-            for (int i = 1; i <= NAQ; ++i) EXPECT_EQ(STOICH(i, j), i == j ? 1 : 0);
+    for (int j = 2; j <= NAQ; ++j) {
+        if (j == 6) continue;
+        for (int i = 1; i <= NAQ; ++i) EXPECT_EQ(STOICH(i, j), i == j ? 1 : 0);
+    }
 }
 
 TEST(Tables, InteractionEnergiesSymmetric) {
@@ -77,7 +78,9 @@ TEST(Tables, InteractionEnergiesSymmetric) {
         for (int j = 1; j <= NAQ; ++j) {
             for (int k = 1; k <= 3; ++k) EXPECT_EQ(UIJPAR(k, i, j), UIJPAR(k, j, i));
             const double u0 = UIJPAR(1, i, j);
-            if (u0 == 10000 || u0 == 1e9 || u0 == 1e10) EXPECT_EQ(UIJPAR(2, i, j), 0);
+            if (u0 == 10000 || u0 == 1e9 || u0 == 1e10) {
+                EXPECT_EQ(UIJPAR(2, i, j), 0);
+            }
             EXPECT_EQ(UIJPAR(3, i, j), 0);
         }
     for (int i : {1, 2, 3, 4, 9}) EXPECT_EQ(UIJPAR(1, i, i), 0);
