@@ -24,6 +24,7 @@ constexpr double TKELVIN = 273.15;  // deg C to K
 constexpr double RGAS = 8.314;      // J/(mol K): enthalpies over R times this give J
 constexpr double TINY = 1e-11;      // the driver's threshold for masses (g), water, charge and K factors
 constexpr double SILOW = -50.0;     // saturation index at or below which a ratio is reported as 0
+constexpr double NEMPTY = 1e-30;    // total amount (mol) at or below which the solution is empty
 constexpr int NSLOT = 9;            // slots of the caller's phase list
 constexpr int NWORK = 12;           // entries of the search's working phase list
 constexpr int NKFAC = NCOMP - NAQ;  // K factors, one per component 10..27
@@ -280,6 +281,14 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         // Back to T for the summary properties of the solution.
         AQEQLBT(T, XAQ, 1, XAQ);
         SOLNPROPS(XAQ, props(8), props(5), props(6), props(7));
+        // An empty solution (the search left pure phases alone) has had no
+        // activity evaluation of its own, so the ln gamma of water that the
+        // summary properties read belongs to the feed solution: it is given
+        // the water activity of pure water instead, as it is given a mean
+        // coefficient of 1 and pH 7.
+        double N = 0.0;  // total amount of the solution, the raised water included
+        for (int i = 1; i <= NAQ; ++i) N = N + xaq(i);
+        if (!(N > NEMPTY)) props(7) = 1.0;
         SOLNDENS(T, XAQ, props(8), props(9));
         SOLIDDENS(XPH, props(10));
     }

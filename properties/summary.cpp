@@ -42,9 +42,8 @@ void SOLNPROPS(double* XAQ, double& IONIC, double& PH, double& GMEAN, double& AW
     n(1) = std::max(n(1), TINY);
     double N = 0.0;  // total amount, the raised water included
     for (int i = 1; i <= NAQ; ++i) N = N + n(i);
-    const bool empty = !(N > TINY);
     double xw = 1.0;  // mole fraction of water
-    if (!empty) {
+    if (N > TINY) {
         xw = n(1) / N;
         lngpm = lngpm + std::log(xw);  // mole-fraction scale to molal scale
     }
@@ -58,9 +57,7 @@ void SOLNPROPS(double* XAQ, double& IONIC, double& PH, double& GMEAN, double& AW
         PH = PHNONE;
     IONIC = kgw > TINY ? 0.5 * Sz / kgw : 0.0;
     GMEAN = std::exp(lngpm);
-    // An empty solution has had no activity evaluation of its own: it is given
-    // the water activity of pure water, as it is given gamma 1 and pH 7.
-    AW = empty ? 1.0 : std::exp(MS.LNGAM(1)) * xw;
+    AW = std::exp(MS.LNGAM(1)) * xw;
 }
 
 void WATERDENS(double T, double& RHO) {

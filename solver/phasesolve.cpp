@@ -151,7 +151,8 @@ void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int
             }
         }
 
-        // Scale all trial amounts by one factor until no species goes negative.
+        // Scale all trial amounts by one factor until no species goes negative;
+        // at F = 0 nothing is taken and a non-negative solution always passes.
         // A species that is negative already and still negative at this factor
         // stays negative at every smaller one: the solve has failed.
         double F = 1.0;
@@ -169,7 +170,7 @@ void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int
             }
             if (!negative) break;
             F = F * F09;
-            if (hopeless || F == 0.0) {
+            if (hopeless) {
                 status = 1;
                 for (int k = 1; k <= NAQ; ++k) phamt(k) = 0.0;
                 if (statin == 1)

@@ -193,6 +193,7 @@ TEST(Driver, PureWaterBelowFreezingTurnsIntoIce) {
     EXPECT_EQ(c.props(4), 1.0);
     EXPECT_EQ(c.props(5), 7.0);
     EXPECT_EQ(c.props(6), 1.0);
+    EXPECT_EQ(c.props(7), 1.0);  // no solution: the water activity of pure water
     EXPECT_EQ(c.props(8), 0.0);
     EXPECT_EQ(c.props(9), 0.0);
     EXPECT_DOUBLE_EQ(c.props(10), 916.7);
