@@ -389,6 +389,47 @@ TEST(ActResid, NoConditions) {
     for (double v : w.A.a) EXPECT_EQ(v, 5.0);
 }
 
+// Lists the matrix cannot hold and component numbers outside the tables: the
+// matrix is cleared, nothing is written beyond it, the indices are those of
+// mode 0, and a column without a reaction stays zero.
+TEST(ActResid, ListsOutsideTheMatrix) {
+    atTemperature(298.15);
+    const Amounts n = mixed();
+    ASSERT_EQ(runAct(n, 0), 0);
+    const auto lnsatr = MS.LNSATR;
+
+    // the 50 x 50 matrix inside a larger buffer, marked on both sides
+    static double buf[3 * 2500];
+    for (double& v : buf) v = 4.0;
+    double* A = buf + 2500;
+    int cond[64], react[64];
+    for (int q = 0; q < 64; ++q) cond[q] = react[q] = 10;
+    for (int J : {50, 63, -1}) {
+        for (double& v : buf) v = 4.0;
+        int status = 7;
+        ACTRESID(n.data(), 3, cond, react, J, A, 1, status);
+        EXPECT_EQ(status, 0) << J;
+        for (int i = 0; i < 2500; ++i) {
+            ASSERT_EQ(buf[i], 4.0) << J;
+            ASSERT_EQ(A[i], 0.0) << J;
+            ASSERT_EQ(buf[5000 + i], 4.0) << J;
+        }
+        EXPECT_EQ(std::memcmp(&lnsatr, &MS.LNSATR, sizeof lnsatr), 0) << J;
+    }
+
+    // condition 0 has no reaction column; component 99 is in no table
+    Newton one, two;
+    ASSERT_EQ(runAct(n, 3, {10}, {}, 1, &one), 0);
+    ASSERT_EQ(runAct(n, 3, {0, 10, 99}, {0, 10, 99}, 1, &two), 0);
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(two.A(r, 1), 0.0) << r;
+        EXPECT_EQ(two.A(r, 3), 0.0) << r;
+    }
+    EXPECT_EQ(two.A(2, 2), one.A(1, 1));
+    EXPECT_EQ(two.A(2, 4), one.A(1, 2));
+    EXPECT_EQ(two.A(4, 2), one.A(2, 1));  // the collecting row
+}
+
 TEST(ActResid, DerivativeModes) {
     atTemperature(298.15);
     const Amounts n = mixed();
