@@ -46,6 +46,25 @@ void abandon(V1<double> XAQ, V1<double> XPH, double& TLIM, int& IERR) {
     for (int i = 1; i <= NAQ; ++i) XAQ(i) = 0.0;
 }
 
+// True when x(1..n) are all finite numbers.
+bool finite(const V1<const double> x, int n) {
+    bool ok = true;
+    for (int i = 1; i <= n; ++i) ok = ok && std::isfinite(x(i));
+    return ok;
+}
+
+// The exit for a result beyond the range of doubles (ln K near the 200 K pole
+// of the heat-capacity form, saturation ratios beyond exp of 709, enthalpies
+// at absurd temperatures, ions over a mere trace of water): Inf or NaN is no
+// result, so the amounts and the properties record are cleared and the status
+// is 1, as for a feed that overflows on the kilogram-water basis.
+void overflow(V1<double> XAQ, V1<double> XPH, V1<double> PROPS, int& IERR) {
+    IERR = 1;
+    for (int j = 1; j <= NCOMP; ++j) XPH(j) = 0.0;
+    for (int i = 1; i <= NAQ; ++i) XAQ(i) = 0.0;
+    for (int k = 1; k <= 20; ++k) PROPS(k) = 0.0;
+}
+
 }  // namespace
 
 void EQLBSOLVE(double T, double VAPPCT, const double* XFEED, double& VAPAMT, double* PHAMT, double* XAQ,
@@ -123,12 +142,8 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
             if (xph(j) > TINY) H = H + COMPENTH(j, T) * xph(j);
         props(2) = RGAS * H / Moth;
         SOLIDDENS(XPH, props(10));
-        if (!std::isfinite(props(2))) {
-            // amounts so large that their enthalpy or mass overflows
-            for (int j = 1; j <= NCOMP; ++j) xph(j) = 0.0;
-            for (int k = 1; k <= 20; ++k) props(k) = 0.0;
-            IERR = 1;
-        }
+        // amounts so large that their enthalpy or mass overflows
+        if (!(finite({XPH}, NCOMP) && finite({PROPS}, 20))) overflow(xaq, xph, props, IERR);
         return;
     }
 
@@ -191,6 +206,8 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         if (kfac(k) < TINY) kfac(k) = TINY;
         MS.LNKFAC(NAQ + k) = std::log(kfac(k));
     }
+
+    bool ratios = false;  // the saturation ratios have been written
 
     // No water: nothing to dissolve in.
     if (xin(1) < TINY) {
@@ -278,7 +295,9 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         H1 = H1 + HEXC;
         props(3) = Msol > TINY ? (H1 - HSOL) * RGAS / Msol : 0.0;
 
-        // Back to T for the summary properties of the solution.
+        // Back to T for the summary properties of the solution. The flag is
+        // not tested here: a time-out in this last re-speciation lets the
+        // computation end normally.
         AQEQLBT(T, XAQ, 1, XAQ);
         SOLNPROPS(XAQ, props(8), props(5), props(6), props(7));
         // An empty solution (the search left pure phases alone) has had no
@@ -291,11 +310,17 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         if (!(N > NEMPTY)) props(7) = 1.0;
         SOLNDENS(T, XAQ, props(8), props(9));
         SOLIDDENS(XPH, props(10));
+        ratios = true;
     }
 
     // Back to the caller's basis.
     for (int i = 1; i <= NAQ; ++i) xaq(i) = xaq(i) * W;
     for (int j = 1; j <= NCOMP; ++j) xph(j) = xph(j) * W;
+
+    // Status 0 (or 1 with the outputs filled) only with finite numbers.
+    bool ok = finite({XAQ}, NAQ) && finite({XPH}, NCOMP) && finite({PROPS}, 20);
+    if (ratios) ok = ok && finite({SATR}, 36) && finite({XIN}, NAQ);
+    if (!ok) overflow(xaq, xph, props, IERR);
 }
 
 }  // namespace merux

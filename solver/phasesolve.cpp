@@ -125,6 +125,13 @@ void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int
 
         // Bracketing, one phase at a time: double the trial amount while the
         // solution stays supersaturated without it, halve it once it is not.
+        // Every pass ends a phase or moves its amount by a factor 2, and a
+        // trial run need not reach an activity evaluation (no water left, or
+        // a time-out), so the amounts alone must end the loop: a finite
+        // positive amount passes half its limit or falls below 1e-10 within
+        // some 1100 passes, a negative one ends at once, and a zero or
+        // infinite one (a constituent that is absent or, after a run-away
+        // step, -Inf) cannot move and ends as it is.
         for (;;) {
             int k = 0;
             for (int p = 1; p <= nph; ++p) {
@@ -142,7 +149,7 @@ void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int
                 amt(k) = amt(k) * 2.0;
                 if (flag(k) == -1)
                     flag(k) = 2;
-                else if (amt(k) > 0.5 * lim(k) || amt(k) == 0.0)  // a zero amount cannot grow
+                else if (amt(k) > 0.5 * lim(k) || amt(k) == 0.0 || std::isinf(amt(k)))  // cannot grow further
                     flag(k) = 2;
             } else {
                 amt(k) = amt(k) * 0.5;
