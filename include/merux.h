@@ -1,8 +1,8 @@
 /*
  * merux: thermodynamic equilibrium of aqueous Na-H-Cl-SO4-OH-H2O solutions.
  *
- * The C interface of the shared libraries libmerux64.so (64-bit) and
- * libmerux32.so (32-bit). Every argument is passed by address; no function
+ * The C interface of the shared libraries libmerux64.so / merux64.dll (64-bit)
+ * and libmerux32.so / merux32.dll (32-bit). Every argument is passed by address; no function
  * returns a value. Arrays are plain C arrays whose element 0 is the first
  * entry (component 1, species 1, ...); sizes are given beside each argument.
  *
@@ -34,10 +34,11 @@
 #endif
 
 /* Export marker: the library is built with MERUX_BUILDING defined and hidden
- * default visibility; hosts see plain declarations. */
+ * default visibility; hosts see plain declarations. On Windows the export
+ * table of the DLL comes from its module-definition file alone; hosts import. */
 #if defined(_WIN32)
 #  if defined(MERUX_BUILDING)
-#    define MERUX_API __declspec(dllexport)
+#    define MERUX_API
 #  else
 #    define MERUX_API __declspec(dllimport)
 #  endif

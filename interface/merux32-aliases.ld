@@ -3,3 +3,5 @@
      "_NAME@8" = NAME;
    The gold linker reads this file as an extra input; every alias is also
    listed, quoted, under global: in merux32.map. */
+"_EQLBM@36" = EQLBM;
+"_EQLBMM@40" = EQLBMM;

@@ -8,6 +8,11 @@
 // in any case after a thousand cached reads.
 #include <ctime>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 #include "model/model.hpp"
 
 namespace merux {
@@ -24,20 +29,45 @@ CpuClockCache CLK;
 constexpr long long RELOADNS = 1000000;  // re-read after about 1 ms of wall time
 constexpr int RELOADUSES = 1024;        // ... or after this many cached reads
 
+#ifdef _WIN32
+
+// 100-ns units of a FILETIME.
+double filetimeSeconds(const FILETIME& t) {
+    const unsigned long long u = (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    return 1e-7 * static_cast<double>(u);
+}
+
+// User plus kernel time of the process; -1 when the system cannot tell.
+double processSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1.0;
+    return filetimeSeconds(user) + filetimeSeconds(kernel);
+}
+
+// The tick count: cheap, with the resolution of the system timer.
+long long coarsens() { return static_cast<long long>(GetTickCount64()) * 1000000LL; }
+
+#else
+
+double processSeconds() {
+    timespec ts;
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return -1.0;
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 long long coarsens() {
     timespec ts;
     if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) return -1;  // no cheap clock
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+#endif
+
 }  // namespace
 
 double CPUTIME() {
-    timespec ts;
-    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) == 0)
-        CLK.cpu = static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-    else
-        CLK.cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    const double t = processSeconds();
+    CLK.cpu = t >= 0.0 ? t : static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
     CLK.mono = coarsens();
     CLK.uses = 0;
     return CLK.cpu;

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -32,6 +35,18 @@ std::atomic<long> NALLOC{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
+namespace {
+// The C runtime of Windows has no aligned_alloc, and its aligned blocks must be
+// released by their own function.
+#ifdef _WIN32
+void* alignedAlloc(std::size_t al, std::size_t n) { return _aligned_malloc(n ? n : 1, al); }
+void alignedFree(void* p) { _aligned_free(p); }
+#else
+void* alignedAlloc(std::size_t al, std::size_t n) { return std::aligned_alloc(al, (n + al - 1) / al * al + (n ? 0 : al)); }
+void alignedFree(void* p) { std::free(p); }
+#endif
+}  // namespace
+
 void* operator new(std::size_t n) {
     ++NALLOC;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -46,7 +61,7 @@ void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return o
 void* operator new(std::size_t n, std::align_val_t a) {
     ++NALLOC;
     const std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    if (void* p = alignedAlloc(al, n)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
@@ -54,10 +69,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { alignedFree(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { alignedFree(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { alignedFree(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { alignedFree(p); }
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
