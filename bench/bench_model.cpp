@@ -3,29 +3,17 @@
 // homogeneous reactions (water and HSO4-) as conditions.
 #include <benchmark/benchmark.h>
 
-#include <limits>
-
 #include "model/model.hpp"
+#include "tests/common/model_setup.hpp"
 
 using namespace merux;
 
 namespace {
 
-void setUp(double T) {
-    MODELSETUP();
-    for (int k = 1; k <= NCOMP; ++k) MS.LNKFAC(k) = 0.0;
-    UNIQPSI(2, NAQ, T);
-    STDSTATE(NAQ, T);
-    MS.IVAPFLAG = 0;
-    MS.ITIMEOUT = 0;
-    MS.CPULIMIT = std::numeric_limits<double>::infinity();
-    MS.CPUSTART = CPUTIME();
-}
-
 Mat<double, 50, 50> A;
 
 void BM_ActresidNewtonRows(benchmark::State& state) {
-    setUp(298.15);
+    setup::startComputation(298.15);
     // 1 mol/kg NaCl with the water ions at their neutral-water amounts
     double n[NAQ] = {1000.0 / 18.01528, 1.0, 1.0e-7, 0.0, 1.0, 0.0, 0.0, 1.0e-7, 0.0};
     int cond[2] = {1, 6};
@@ -40,7 +28,7 @@ void BM_ActresidNewtonRows(benchmark::State& state) {
 BENCHMARK(BM_ActresidNewtonRows)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ActresidIndices(benchmark::State& state) {
-    setUp(298.15);
+    setup::startComputation(298.15);
     double n[NAQ] = {1000.0 / 18.01528, 1.0, 1.0e-7, 0.0, 1.0, 0.0, 0.0, 1.0e-7, 0.0};
     int status = 0;
     for (auto _ : state) {

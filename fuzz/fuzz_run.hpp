@@ -116,10 +116,52 @@ bool sameOutputs(Args<NIN>& a, Args<NIN>& b) {
            eq(a.TLIM, b.TLIM, sizeof(double)) && eq(a.IERR, b.IERR, sizeof(int));
 }
 
-// Export: struct with NIN, GRAMS, LIST, INPLACE (the feed is in/out) and
-// static void call(Args<NIN>&).
+// The four equilibrium calls as fuzz targets: NIN feed entries, in grams
+// (GRAMS) or moles, with a phase list (LIST) or without, the feed written back
+// dissolved (INPLACE) or left as given, and the call itself.
+struct Eqlb {
+    static constexpr int NIN = 9;
+    static constexpr bool GRAMS = true, LIST = false, INPLACE = false;
+    static void call(Args<NIN>& a) {
+        callEQLB(a.TEMP.p(), a.XIN.p(), a.KFAC.p(), a.XAQ.p(), a.XPH.p(), a.SATR.p(), a.PROPS.p(), a.TLIM.p(), a.IERR.p());
+    }
+};
+struct Eqlbm {
+    static constexpr int NIN = 9;
+    static constexpr bool GRAMS = false, LIST = false, INPLACE = false;
+    static void call(Args<NIN>& a) {
+        callEQLBM(a.TEMP.p(), a.XIN.p(), a.KFAC.p(), a.XAQ.p(), a.XPH.p(), a.SATR.p(), a.PROPS.p(), a.TLIM.p(), a.IERR.p());
+    }
+};
+struct Eqlbx {
+    static constexpr int NIN = 27;
+    static constexpr bool GRAMS = true, LIST = true, INPLACE = false;
+    static void call(Args<NIN>& a) {
+        callEQLBX(a.TEMP.p(), a.XIN.p(), a.KFAC.p(), a.XAQ.p(), a.XPH.p(), a.IPHASE.p(), a.SATR.p(), a.PROPS.p(),
+                  a.TLIM.p(), a.IERR.p());
+    }
+};
+struct Eqlbmm {
+    static constexpr int NIN = 27;
+    static constexpr bool GRAMS = false, LIST = true, INPLACE = true;
+    static void call(Args<NIN>& a) {
+        callEQLBMM(a.TEMP.p(), a.XIN.p(), a.KFAC.p(), a.XAQ.p(), a.XPH.p(), a.IPHASE.p(), a.SATR.p(), a.PROPS.p(),
+                   a.TLIM.p(), a.IERR.p());
+    }
+};
+
+// libFuzzer's initialisation: the molar masses of components 10..27 settle
+// with the first set-up of the process; settle them before the first input so
+// that every input meets the same library.
+inline int initialize() {
+    merux::MODELSETUP();
+    return 0;
+}
+
+// One input through the call Export (one of the four above); 0, as libFuzzer
+// expects of every input.
 template <class Export>
-void fuzzOne(const uint8_t* data, size_t size) {
+int fuzzOne(const uint8_t* data, size_t size) {
     constexpr int NIN = Export::NIN;
     Bytes b{data, size};
     static Drawn<NIN> d;
@@ -166,6 +208,7 @@ void fuzzOne(const uint8_t* data, size_t size) {
         r.check();
         if (!out2 && !sameOutputs(a, r)) fail("the same call gave other bytes");
     }
+    return 0;
 }
 
 }  // namespace fuzzargs

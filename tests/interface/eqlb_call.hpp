@@ -47,7 +47,13 @@ struct Call {
     double& kfac(int k) { return KFAC[k - 1]; }
     int& iphase(int i) { return IPHASE[i - 1]; }
 
+    // The driver, with the feed in mol of the 27 components.
     void run() { EQLBMM(TEMP, XIN, KFAC, XAQ, XPH, IPHASE, SATR, PROPS, TLIM, IERR); }
+    // The entry points in front of it: mol or g of the 9 species, g of the 27
+    // components with the phase list; the record's amounts are then in those units.
+    void eqlbm() { EQLBM(TEMP, XIN, KFAC, XAQ, XPH, SATR, PROPS, TLIM, IERR); }
+    void eqlb() { EQLB(TEMP, XIN, KFAC, XAQ, XPH, SATR, PROPS, TLIM, IERR); }
+    void eqlbx() { EQLBX(TEMP, XIN, KFAC, XAQ, XPH, IPHASE, SATR, PROPS, TLIM, IERR); }
 };
 
 // Byte equality of every output of two calls.

@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "eqlb_call.hpp"
 #include "interface/driver.hpp"
 #include "model/model.hpp"
 #include "model/tables.hpp"
@@ -138,33 +139,17 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double WKG = 1000.0 / 18.01528;  // mol of water in 1 kg
+using eqlbtest::WKG;
 
 // Which entry point a call goes through.
 enum class Via { EQLBMM, EQLBM, EQLB, EQLBX };
 
-// One call with every argument in a record; the feed in mol (EQLBMM, EQLBM)
-// or g (EQLB, EQLBX), 9 entries for EQLBM and EQLB, 27 for the others.
-struct Call {
+// One call with every argument in a record (tests/interface/eqlb_call.hpp) and
+// the entry point it goes through; the feed in mol (EQLBMM, EQLBM) or g (EQLB,
+// EQLBX), 9 entries for EQLBM and EQLB, 27 for the others.
+struct Call : eqlbtest::Call {
     Via via = Via::EQLBMM;
-    double TEMP = 25.0;
-    double XIN[NCOMP] = {};
-    double KFAC[18];
-    double XAQ[NAQ];
-    double XPH[NCOMP];
-    int IPHASE[9] = {};
-    double SATR[36];
-    double PROPS[20];
-    double TLIM = 600.0;
-    int IERR = -99;
 
-    Call() {
-        for (double& k : KFAC) k = 1.0;
-        for (double& x : XAQ) x = -777.0;
-        for (double& x : XPH) x = -777.0;
-        for (double& x : SATR) x = -3.0;
-        for (double& x : PROPS) x = -777.0;
-    }
     Call& via_(Via v) {
         via = v;
         return *this;
@@ -192,10 +177,10 @@ struct Call {
 
     void run() {
         switch (via) {
-            case Via::EQLBMM: EQLBMM(TEMP, XIN, KFAC, XAQ, XPH, IPHASE, SATR, PROPS, TLIM, IERR); break;
-            case Via::EQLBM: EQLBM(TEMP, XIN, KFAC, XAQ, XPH, SATR, PROPS, TLIM, IERR); break;
-            case Via::EQLB: EQLB(TEMP, XIN, KFAC, XAQ, XPH, SATR, PROPS, TLIM, IERR); break;
-            case Via::EQLBX: EQLBX(TEMP, XIN, KFAC, XAQ, XPH, IPHASE, SATR, PROPS, TLIM, IERR); break;
+            case Via::EQLBMM: eqlbtest::Call::run(); break;
+            case Via::EQLBM: eqlbm(); break;
+            case Via::EQLB: eqlb(); break;
+            case Via::EQLBX: eqlbx(); break;
         }
     }
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/model.hpp"
+#include "tests/common/model_setup.hpp"
 
 using namespace merux;
 
@@ -13,16 +14,8 @@ namespace {
 
 constexpr double MWATER = 1000.0 / 18.01528;  // mol of water in 1 kg
 
-void atTemperature(double T) {
-    MODELSETUP();
-    for (int k = 1; k <= NCOMP; ++k) MS.LNKFAC(k) = 0.0;
-    UNIQPSI(2, NAQ, T);
-    STDSTATE(NAQ, T);
-    MS.IVAPFLAG = 0;
-    MS.ITIMEOUT = 0;
-    MS.CPULIMIT = std::numeric_limits<double>::infinity();
-    MS.CPUSTART = CPUTIME();
-}
+// a fresh computation at T (K)
+using setup::startComputation;
 
 using Amounts = Arr<double, NAQ>;
 
@@ -93,7 +86,7 @@ double dIndex(const Amounts& n, int k, int S, int act) {
 }  // namespace
 
 TEST(ActResid, TimeLimitBoundary) {
-    atTemperature(298.15);
+    startComputation(298.15);
     const Amounts n = nacl(1.0);
     // a start time on a 1/1024 s grid, so that start − 11 and the elapsed
     // difference are formed without rounding below 11
@@ -141,7 +134,7 @@ TEST(ActResid, TimeLimitBoundary) {
 }
 
 TEST(ActResid, PureWater) {
-    atTemperature(263.15);
+    startComputation(263.15);
     Amounts n{};
     n(1) = MWATER;
     EXPECT_EQ(runAct(n, 0), 0);
@@ -177,7 +170,7 @@ TEST(ActResid, PureWater) {
 }
 
 TEST(ActResid, AbsenceThresholdOfAConstituent) {
-    atTemperature(298.15);
+    startComputation(298.15);
     Amounts n{};
     n(1) = 1.0;
     n(2) = 1e-75;
@@ -198,7 +191,7 @@ TEST(ActResid, AbsenceThresholdOfAConstituent) {
 // m = n_i/(Mw n_w), ln γ_m = LNGAM(i) + ln x_w and a_w = x_w γ_w.
 TEST(ActResid, IndicesAgainstMolalForm) {
     for (double T : {273.15, 298.15, 353.15}) {
-        atTemperature(T);
+        startComputation(T);
         const Amounts n = mixed();
         ASSERT_EQ(runAct(n, 0), 0);
         const double Mw = 0.001 * MOLMASS(1);
@@ -223,7 +216,7 @@ TEST(ActResid, IndicesAgainstMolalForm) {
 
 // What a chemist knows of NaCl(aq) at 25 °C; the model sits a few percent off.
 TEST(ActResid, SodiumChlorideAt25C) {
-    atTemperature(298.15);
+    startComputation(298.15);
     runAct(nacl(1.0), 0);
     const double lnxw = std::log(MS.XMOLE(1));
     const double gpm = std::exp(0.5 * (MS.LNGAM(2) + MS.LNGAM(5)) + lnxw);  // mean molal γ±
@@ -240,7 +233,7 @@ TEST(ActResid, SodiumChlorideAt25C) {
 // N ∂ln γ_i/∂n_j of UNIQUAC and Debye–Hückel together against a central
 // difference of LNGAM; Gibbs–Duhem and symmetry of the whole matrix.
 TEST(ActResid, CompositionDerivativesOfTheFullModel) {
-    atTemperature(298.15);
+    startComputation(298.15);
     for (const Amounts& n0 : {mixed(), nacl(4.0)}) {
         Amounts n = n0;
         double N = 0;
@@ -292,7 +285,7 @@ TEST(ActResid, NewtonRowsMatchDifferenceQuotients) {
         {brine, {12, 6}, {12, 12}, 1},  // an aqueous condition takes its own reaction, not the listed one
         {brine, {1, 6}, {}, -1},
     };
-    atTemperature(298.15);
+    startComputation(298.15);
     for (const Case& c : cases) {
         Newton w;
         for (double& v : w.A.a) v = 0.0;
@@ -330,7 +323,7 @@ TEST(ActResid, NewtonRowsMatchDifferenceQuotients) {
 }
 
 TEST(ActResid, IdealSolutionRows) {
-    atTemperature(298.15);
+    startComputation(298.15);
     const Amounts n = mixed();
     for (double& v : MS.DLNGDN.a) v = 3.0;
     Newton w;
@@ -354,7 +347,7 @@ TEST(ActResid, IdealSolutionRows) {
 }
 
 TEST(ActResid, RowsOfRepeatedAndAbsentConditions) {
-    atTemperature(298.15);
+    startComputation(298.15);
     Newton w;
     for (double& v : w.A.a) v = 9.0;
     // no sulphate: NaHSO4 has index −10 and no row; NaCl listed twice fills its first row only
@@ -370,7 +363,7 @@ TEST(ActResid, RowsOfRepeatedAndAbsentConditions) {
 }
 
 TEST(ActResid, NoConditions) {
-    atTemperature(298.15);
+    startComputation(298.15);
     Amounts n = nacl(7.0);
     n(3) = n(8) = 1e-7;
     Newton w;
@@ -393,7 +386,7 @@ TEST(ActResid, NoConditions) {
 // matrix is cleared, nothing is written beyond it, the indices are those of
 // mode 0, and a column without a reaction stays zero.
 TEST(ActResid, ListsOutsideTheMatrix) {
-    atTemperature(298.15);
+    startComputation(298.15);
     const Amounts n = mixed();
     ASSERT_EQ(runAct(n, 0), 0);
     const auto lnsatr = MS.LNSATR;
@@ -431,7 +424,7 @@ TEST(ActResid, ListsOutsideTheMatrix) {
 }
 
 TEST(ActResid, DerivativeModes) {
-    atTemperature(298.15);
+    startComputation(298.15);
     const Amounts n = mixed();
     // mode 3 maps to composition derivatives only: DLNGDT is not refreshed
     for (int i = 1; i <= NAQ; ++i) MS.DLNGDT(i) = 0.5;
@@ -442,10 +435,10 @@ TEST(ActResid, DerivativeModes) {
     runAct(n, 2);
     const auto dT = MS.DLNGDT;
     const double h = 1e-3;
-    atTemperature(298.15 + h);
+    startComputation(298.15 + h);
     runAct(n, 0);
     const auto gp = MS.LNGAM;
-    atTemperature(298.15 - h);
+    startComputation(298.15 - h);
     runAct(n, 0);
     const auto gm = MS.LNGAM;
     for (int i = 1; i <= NAQ; ++i) {
@@ -455,7 +448,7 @@ TEST(ActResid, DerivativeModes) {
 }
 
 TEST(ActResid, EarlyReturns) {
-    atTemperature(298.15);
+    startComputation(298.15);
     runAct(mixed(), 0);
     const auto lnsatr = MS.LNSATR;
     const auto xmole = MS.XMOLE;
@@ -483,7 +476,7 @@ TEST(ActResid, EarlyReturns) {
 }
 
 TEST(SatIndex, CutsAndEmptySolution) {
-    atTemperature(298.15);
+    startComputation(298.15);
     Arr<double, NCOMP> SI;
     for (int j = 1; j <= NCOMP; ++j) SI(j) = 7.0;
     Amounts empty{};

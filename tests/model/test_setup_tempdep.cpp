@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "model/model.hpp"
+#include "tests/common/model_setup.hpp"
 
 using namespace merux;
 
@@ -18,10 +19,7 @@ void expectSig3(double a, double e, const char* what) {
     EXPECT_NEAR(a, e, 0.5 * unit * 1.0001) << what;
 }
 
-void setTemperature(double T) {
-    UNIQPSI(2, NAQ, T);
-    STDSTATE(NAQ, T);
-}
+using setup::setTemperature;
 
 void clearFactors() {
     for (int k = 1; k <= NCOMP; ++k) MS.LNKFAC(k) = 0.0;

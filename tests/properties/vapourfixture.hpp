@@ -1,7 +1,7 @@
-// Set-up of a computation as the equilibrium driver makes it, for the tests of
-// the bubble pressure and of the vapour-liquid split: model set-up, no K
-// factors, a generous time limit, the vapour term off, the species present and
-// the feed speciated and solved at T without pure phases.
+// The solutions of the tests of the bubble pressure and of the vapour-liquid
+// split, on the driver's set-up of a computation (tests/common/setup.hpp) at
+// T and 1 bar; the bubble pressure and the vapour fugacity as the driver
+// evaluates them.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "model/model.hpp"
 #include "properties/properties.hpp"
 #include "solver/solver.hpp"
+#include "tests/common/setup.hpp"
 
 namespace vaptest {
 
@@ -32,32 +33,18 @@ inline Species nacl(double m) {
     return x;
 }
 
-// A fresh computation at T (K) with the feed x: set-up, clock, vapour term off,
-// the species present, the temperature state of T.
+// A fresh computation at T (K) and 1 bar with the feed x, not yet speciated.
 inline void start(double T, const Species& x) {
-    MODELSETUP();
-    for (int k = 1; k <= NCOMP; ++k) MS.LNKFAC(k) = 0.0;
-    MS.CPUSTART = CPUTIME();
-    MS.CPULIMIT = 1e6;
-    MS.ITIMEOUT = 0;
-    MS.IVAPFLAG = 0;
+    setup::startComputation(T, x.data());
     MS.TSYS = T;
     MS.PSYS = 1.0;
-    SS.NPRESENT = 0;
-    for (int i = 1; i <= NCOMP; ++i) SS.IPRESENT(i) = 0;
-    for (int i = 1; i <= NAQ; ++i)
-        if (x[i - 1] > 0.0) SS.IPRESENT(++SS.NPRESENT) = i;
-    UNIQPSI(2, NAQ, T);
-    STDSTATE(NAQ, T);
 }
 
-// The driver's feed solution at T: the speciation alone twice, then with the
-// Newton solve of the activity model.
+// The driver's feed solution at T, at 1 bar.
 inline Species speciated(double T, Species x) {
-    start(T, x);
-    AQEQLBT(T, x.data(), -1, x.data());
-    AQEQLBT(T, x.data(), -1, x.data());
-    AQEQLBT(T, x.data(), 1, x.data());
+    setup::speciateFeed(T, x.data());
+    MS.TSYS = T;
+    MS.PSYS = 1.0;
     return x;
 }
 

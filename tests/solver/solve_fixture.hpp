@@ -1,6 +1,5 @@
-// What the driver does before the solver runs: model set-up, K factors 1, the
-// clock, the vapour term off, the species present in the dissolved feed, and
-// the temperature state.
+// The solver tests' feeds, numbered as the species, on the driver's set-up of a
+// computation (tests/common/setup.hpp).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 
 #include "model/model.hpp"
 #include "solver/solver.hpp"
+#include "tests/common/setup.hpp"
 
 namespace merux::testing {
 
@@ -35,37 +35,11 @@ inline Feed perkg(double na, double hp, double cl, double hso4, double so4, doub
     return f;
 }
 
-inline void presentfrom(const Feed& f) {
-    SS.NPRESENT = 0;
-    for (int i = 1; i <= NCOMP; ++i) SS.IPRESENT(i) = 0;
-    for (int i = 1; i <= NAQ; ++i) {
-        if (f(i) > 0.0) {
-            ++SS.NPRESENT;
-            SS.IPRESENT(SS.NPRESENT) = i;
-        }
-    }
-}
-
 // Set-up of one computation at T (K) for the feed f, without speciating it.
-inline void startcomputation(double T, const Feed& f) {
-    MODELSETUP();
-    for (int k = 1; k <= NCOMP; ++k) MS.LNKFAC(k) = 0.0;
-    MS.CPUSTART = CPUTIME();
-    MS.CPULIMIT = 1e9;
-    MS.ITIMEOUT = 0;
-    MS.IVAPFLAG = 0;
-    presentfrom(f);
-    UNIQPSI(2, NAQ, T);
-    STDSTATE(NAQ, T);
-}
+inline void startcomputation(double T, const Feed& f) { setup::startComputation(T, f.n); }
 
 // The driver's feed speciation: twice the speciation alone, then with the solve.
-inline void speciatefeed(double T, Feed& f) {
-    startcomputation(T, f);
-    AQEQLBT(T, f.data(), -1, f.data());
-    AQEQLBT(T, f.data(), -1, f.data());
-    AQEQLBT(T, f.data(), 1, f.data());
-}
+inline void speciatefeed(double T, Feed& f) { setup::speciateFeed(T, f.data()); }
 
 inline double chargesum(const Feed& f) {
     double s = 0.0;
