@@ -13,6 +13,34 @@ namespace {
 
 constexpr int LDA = 50;  // leading dimension of the Newton matrix
 
+// Two doubles in one vector register, for clearing storage two at a time with
+// plain stores (the compiler turns a loop of stores of 0 into a string store
+// or a memset call, whose start-up costs more than these small clears).
+typedef double v2 __attribute__((vector_size(16)));
+constexpr int NCLEAR = 16;  // rows of a Newton column cleared with fixed stores
+
+// A(1..rows, q) = 0 for q = 1..cols; with up to NCLEAR rows, rows 1..NCLEAR.
+void clearnewton(double* A, int rows, int cols) {
+    const v2 zero = {};
+    for (int q = 0; q < cols; ++q) {
+        double* c = A + q * LDA;
+        if (rows <= NCLEAR) {
+#pragma GCC unroll 8
+            for (int r = 0; r < NCLEAR; r += 2) std::memcpy(c + r, &zero, sizeof zero);
+        } else {
+            for (int r = 0; r < rows; ++r) c[r] = 0.0;
+        }
+    }
+}
+
+// The 9 x 9 composition derivatives set to 0.
+void clearderivatives(Mat<double, NAQ, NAQ>& G) {
+    const v2 zero = {};
+#pragma GCC unroll 40
+    for (int k = 0; k < NAQ * NAQ / 2; ++k) std::memcpy(G.a + 2 * k, &zero, sizeof zero);
+    G.a[NAQ * NAQ - 1] = 0.0;
+}
+
 // The nonzero entries of each STOICH column, so that the sums over the species
 // of a reaction visit only the species that take part in it (the skipped terms
 // are exact zeros).
@@ -27,6 +55,10 @@ struct StoichColumn {
     int pos[NAQ];
     double nuw;         // ν of water
     double d;           // net number of ions, Σ ν(i) over i = 2..9
+    unsigned ionmask;   // bit i set for each ion i with ν ≠ 0
+    bool basis;         // an aqueous species that is its own basis (ν(k, k) > 0): no index, no row
+    bool vapour;        // a member of the vapour phase (phase type 3)
+    bool pure;          // a pure phase that the collecting row takes when supersaturated
 };
 
 struct StoichSparse {
@@ -48,27 +80,37 @@ const StoichSparse& stoichsparse() {
                 if (i >= 2) {
                     c.ion[c.nion] = i;
                     c.nuion[c.nion++] = nu;
+                    c.ionmask |= 1u << i;
                     d += nu;
                     if (nu > 0) c.pos[c.npos++] = i;
                 }
             }
             c.d = d;
+            c.basis = k <= NAQ && STOICH(k, k) > 0;
+            c.vapour = PHASETYPE(k) == 3;
+            c.pure = k > NAQ && PHASETYPE(k) != 3;
         }
         return s;
     }();
     return S;
 }
 
-// ln of the molar mass of water in kg/mol; MOLMASS(1) is a table value that no
-// set-up rewrites, so the logarithm is taken once per value.
-double lnmw() {
-    static double key = -1.0;
-    static double val = 0.0;
-    if (MOLMASS(1) != key) {
-        key = MOLMASS(1);
-        val = std::log(0.001 * key);
+// ln of the molar mass of water in kg/mol and the terms d_k ln Mw that convert
+// ln K from the molality scale to mole fractions; MOLMASS(1) is a table value
+// that no set-up rewrites, so they are formed once per value.
+struct MolalityTerms {
+    double key = -1.0;          // the MOLMASS(1) they were formed from
+    double lnMw = 0.0;
+    double dlnMw[NCOMP + 1] = {};  // d_k ln Mw
+};
+const MolalityTerms& molalityterms(const StoichSparse& SP) {
+    static MolalityTerms T;
+    if (MOLMASS(1) != T.key) {
+        T.key = MOLMASS(1);
+        T.lnMw = std::log(0.001 * T.key);
+        for (int k = 1; k <= NCOMP; ++k) T.dlnMw[k] = SP.col[k].d * T.lnMw;
     }
-    return val;
+    return T;
 }
 
 }  // namespace
@@ -93,11 +135,11 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
     // rows 1..J+1 and columns 1..J+1 must fit the leading dimension
     const bool rowsfit = newton && J >= 0 && J < LDA;
     if (newton) {
-        // The Newton solver reads rows and columns 1..J+1 only; outside the
-        // admissible J the matrix is cleared whole and no rows are written.
+        // The Newton solver reads rows and columns 1..J+1 only (a few rows
+        // more are cleared with them); outside the admissible J the matrix is
+        // cleared whole and no rows are written.
         if (rowsfit) {
-            for (int q = 1; q <= J + 1; ++q)
-                for (int r = 1; r <= J + 1; ++r) A(r, q) = 0.0;
+            clearnewton(Ap, J + 1, J + 1);
         } else {
             std::memset(Ap, 0, sizeof(double) * LDA * LDA);
         }
@@ -125,13 +167,12 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
         if (status != 0) return;  // not electrically neutral
     } else {
         status = 0;
-        std::memset(MS.DLNGDN.data(), 0, sizeof(MS.DLNGDN.a));
+        clearderivatives(MS.DLNGDN);
     }
 
     // 6. ln x (no floor for water, −170 for an ion at or below 1e-75)
     const double lnx1 = std::log(x(1));
     for (int i = 2; i <= NAQ; ++i) MS.LNX(i) = x(i) > 1e-75 ? std::log(x(i)) : -170.0;
-    const double lnMw = lnmw();
 
     // ln of the mole-fraction activity of each species
     Arr<double, NAQ> lna;
@@ -139,13 +180,19 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
     for (int i = 2; i <= NAQ; ++i) lna(i) = MS.LNGAM(i) + MS.LNX(i);
 
     const StoichSparse& SP = stoichsparse();
+    const MolalityTerms& MT = molalityterms(SP);
     const bool vapour = MS.IVAPFLAG * actflag == 1;
+
+    // ions absent from the solution (x_i < 1e-75): bit i
+    unsigned absent = 0;
+    for (int i = 2; i <= NAQ; ++i)
+        if (x(i) < 1e-75) absent |= 1u << i;
 
     // Row of each component in the condition list (its first position), and the
     // reaction of each extent column: the homogeneous reaction of an aqueous
     // condition, else the listed reaction. A number outside 1..NCOMP is a
     // reaction without species.
-    int rowof[NCOMP + 1];
+    unsigned char rowof[NCOMP + 1];  // positions up to J < LDA
     int colS[LDA];
     if (rowsfit) {
         for (int k = 0; k <= NCOMP; ++k) rowof[k] = 0;
@@ -157,47 +204,69 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
         }
     }
 
-    // ∂(ln x_V + ln γ_V)/∂n_W
+    // ∂(ln x_V + ln γ_V)/∂n_W; for an ideal solution every DLNGDN(V, W) is 0
+    // and the quotient (0 - 1)/N is the same for all pairs
+    const bool ideal = actflag != 1;
+    const double b0 = (0.0 - 1.0) / N;
     auto dlnadn = [&](int V, int W) {
-        const double b = (MS.DLNGDN(V, W) - 1.0) / N;
+        const double b = ideal ? b0 : (MS.DLNGDN(V, W) - 1.0) / N;
         return V == W && n(W) > 1e-75 ? b + 1.0 / n(W) : b;
     };
+    // With the activity model and several conditions the rows meet the same
+    // pairs again and again: the columns W of the listed reactions are formed
+    // for all V at once, two V at a time, each element as dlnadn forms it.
+    const bool table = !ideal && rowsfit && J >= 2;
+    double dlcol[NAQ + 1][NAQ + 1];  // dlcol[W][V - 1]
+    if (table) {
+        bool done[NAQ + 1] = {};
+        const v2 N2 = {N, N}, one = {1.0, 1.0};
+        for (int q = 1; q <= J; ++q) {
+            const StoichColumn& r = SP.col[colS[q - 1]];
+            for (int mw = 0; mw < r.nsp; ++mw) {
+                const int W = r.sp[mw];
+                if (done[W]) continue;
+                done[W] = true;
+                const double* g = MS.DLNGDN.col(W);
+                double* d = dlcol[W];
+                for (int p = 0; p + 1 < NAQ; p += 2) {
+                    v2 gp;
+                    std::memcpy(&gp, g + p, sizeof gp);
+                    const v2 bp = (gp - one) / N2;
+                    std::memcpy(d + p, &bp, sizeof bp);
+                }
+                d[NAQ - 1] = (g[NAQ - 1] - 1.0) / N;
+                if (n(W) > 1e-75) d[W - 1] = d[W - 1] + 1.0 / n(W);
+            }
+        }
+    }
 
     // 7. Saturation indices and Newton rows
     auto& LNSATR = MS.LNSATR;
     for (int k = 1; k <= NCOMP; ++k) {
-        LNSATR(k) = 0.0;
-        if (k <= NAQ && STOICH(k, k) > 0) continue;  // basis species
-
         const StoichColumn& c = SP.col[k];
-        double sk = 0.0;
-        bool absent = false;
-        for (int m = 0; m < c.nion; ++m) {
-            const int i = c.ion[m];
-            if (x(i) < 1e-75) {
-                absent = true;
-                break;
-            }
-            sk += c.nuion[m] * lna(i);
+        if (c.basis) {
+            LNSATR(k) = 0.0;
+            continue;
         }
-        if (absent) {
+        if (c.ionmask & absent) {
             LNSATR(k) = -10.0;
             continue;
         }
+        double sk = 0.0;
+        for (int m = 0; m < c.nion; ++m) sk += c.nuion[m] * lna(c.ion[m]);
 
         double fk = 0.0;  // ln fugacity of a vapour component
-        if (PHASETYPE(k) == 3 && vapour) SRKFUG(k, fk);
+        if (c.vapour && vapour) SRKFUG(k, fk);
 
         // ln K on the molality scale, converted to mole fractions by the net ion count
-        const double Sk = c.nuw * lna(1) + sk - MS.LNK(k) - c.d * lnMw - fk;
+        const double Sk = c.nuw * lna(1) + sk - MS.LNK(k) - MT.dlnMw[k] - fk;
         LNSATR(k) = Sk;
 
-        const bool collect = Sk > 1e-10 && k > NAQ && PHASETYPE(k) != 3;
         if (!rowsfit) continue;
 
         int O = rowof[k];
         if (O == 0) {
-            if (!collect) continue;
+            if (!(Sk > 1e-10 && c.pure)) continue;
             O = J + 1;  // the collecting row of supersaturated phases outside the list
         }
 
@@ -208,7 +277,7 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
                 const int V = c.sp[mv];
                 for (int mw = 0; mw < r.nsp; ++mw) {
                     const int W = r.sp[mw];
-                    a += (c.nu[mv] * r.nu[mw]) * dlnadn(V, W);
+                    a += (c.nu[mv] * r.nu[mw]) * (table ? dlcol[W][V - 1] : dlnadn(V, W));
                 }
             }
             A(O, q) = a;

@@ -5,6 +5,7 @@
 // once per temperature, so that the activity evaluation needs none of them.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/model.hpp"
 
@@ -22,9 +23,119 @@ constexpr double EXPMIN = 1.9287498479639178e-22; // exp(-50)
 constexpr int ICEID = 555;                     // identification number of Ice
 static_assert(TrTheta == 98.14999999999998, "Tr - Theta is the rounded double difference");
 
+// The temperature state is a function of its arguments, of the tables and of
+// the set-up's QMAT (and, for STDSTATE, of LNKFAC and PSI) alone, and one
+// computation brings the model to the same two temperatures, T and T + 1 K,
+// again and again. The results of the last calls are kept with everything
+// they were formed from; a call that finds its own inputs there copies the
+// results back instead of forming them anew: the same bits, without the
+// exponentials and logarithms.
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+constexpr int NKEEP = 2;  // temperatures kept
+
+struct PsiKept {
+    bool valid;
+    double T;
+    int nrow;
+    bool deriv;                    // DPSIDT and DLNSDT formed (mode 2 or more)
+    Mat<double, NAQ, NAQ> QMAT;    // the surface matrix they were formed with
+    Mat<double, NAQ, NAQ> PSI, SMAT, LNSMAT, DPSIDT, DLNSDT;
+    Arr<double, NAQ> CVEC;
+};
+PsiKept PSIKEPT[NKEEP];
+int PSIOLDEST = 0;
+
+struct StdKept {
+    bool valid;
+    double T;
+    int n;
+    Arr<double, NCOMP> LNKFAC;     // the factors they were formed with
+    Mat<double, NAQ, NAQ> PSI;     // the interaction terms they were formed with
+    Arr<double, NCOMP> LNK;
+    double ADH, BDH, DADT;
+    Arr<double, NAQ> GINFRES;
+};
+StdKept STDKEPT[NKEEP];
+int STDOLDEST = 0;
+
+void uniqpsi(int mode, int nrow, double T);
+void stdstate(int n, double T);
+
 }  // namespace
 
 void UNIQPSI(int mode, int nrow, double T) {
+    if (nrow < 0 || nrow > NAQ) {  // columns beyond the matrices: not kept
+        uniqpsi(mode, nrow, T);
+        return;
+    }
+    const bool deriv = mode >= 2;
+    const size_t cols = sizeof(double) * NAQ * nrow;
+    for (PsiKept& e : PSIKEPT) {
+        if (!(e.valid && same(e.T, T) && e.nrow == nrow && (e.deriv || !deriv) && same(e.QMAT, MS.QMAT))) continue;
+        MS.PSI = e.PSI;
+        std::memcpy(MS.SMAT.data(), e.SMAT.data(), cols);
+        std::memcpy(MS.LNSMAT.data(), e.LNSMAT.data(), cols);
+        std::memcpy(MS.CVEC.data(), e.CVEC.data(), sizeof(double) * nrow);
+        if (deriv) {
+            MS.DPSIDT = e.DPSIDT;
+            std::memcpy(MS.DLNSDT.data(), e.DLNSDT.data(), cols);
+        }
+        return;
+    }
+    uniqpsi(mode, nrow, T);
+    PsiKept& e = PSIKEPT[PSIOLDEST];
+    PSIOLDEST = (PSIOLDEST + 1) % NKEEP;
+    e.valid = true;
+    e.T = T;
+    e.nrow = nrow;
+    e.deriv = deriv;
+    e.QMAT = MS.QMAT;
+    e.PSI = MS.PSI;
+    e.SMAT = MS.SMAT;
+    e.LNSMAT = MS.LNSMAT;
+    e.CVEC = MS.CVEC;
+    if (deriv) {
+        e.DPSIDT = MS.DPSIDT;
+        e.DLNSDT = MS.DLNSDT;
+    }
+}
+
+void STDSTATE(int n, double T) {
+    if (n < 0 || n > NAQ) {
+        stdstate(n, T);
+        return;
+    }
+    for (StdKept& e : STDKEPT) {
+        if (!(e.valid && same(e.T, T) && e.n == n && same(e.LNKFAC, MS.LNKFAC) && same(e.PSI, MS.PSI))) continue;
+        MS.LNK = e.LNK;
+        MS.ADH = e.ADH;
+        MS.BDH = e.BDH;
+        MS.DADT = e.DADT;
+        if (n >= 2) std::memcpy(MS.GINFRES.data() + 1, e.GINFRES.data() + 1, sizeof(double) * (n - 1));
+        return;
+    }
+    stdstate(n, T);
+    StdKept& e = STDKEPT[STDOLDEST];
+    STDOLDEST = (STDOLDEST + 1) % NKEEP;
+    e.valid = true;
+    e.T = T;
+    e.n = n;
+    e.LNKFAC = MS.LNKFAC;
+    e.PSI = MS.PSI;
+    e.LNK = MS.LNK;
+    e.ADH = MS.ADH;
+    e.BDH = MS.BDH;
+    e.DADT = MS.DADT;
+    e.GINFRES = MS.GINFRES;
+}
+
+namespace {
+
+void uniqpsi(int mode, int nrow, double T) {
     auto& PSI = MS.PSI;
     auto& SMAT = MS.SMAT;
     auto& LNSMAT = MS.LNSMAT;
@@ -87,7 +198,7 @@ void UNIQPSI(int mode, int nrow, double T) {
     }
 }
 
-void STDSTATE(int n, double T) {
+void stdstate(int n, double T) {
     auto& LNK = MS.LNK;
     for (int k = 1; k <= NCOMP; ++k) LNK(k) = 0.0;
 
@@ -148,5 +259,7 @@ void STDSTATE(int n, double T) {
             MS.GINFRES(i) = QPAR(i) * (1.0 - std::log(PSI(1, i) / PSI(i, i)) - PSI(i, 1) / PSI(1, 1));
     }
 }
+
+}  // namespace
 
 }  // namespace merux
