@@ -146,28 +146,28 @@ void VAPEQLB2(double T, double& P, int NCHK, const double* XFEED, int* IVOUT, do
     const V1<double> xl{XLIQ};
     const V1<int> ivout{IVOUT};
     const V1<double> xvout{XVOUT};
-    auto& spec = PS.VAPSPEC;  // the reduced feed, then the vapour as species amounts
+    auto& vsp = PS.VAPSPEC;  // the reduced feed, then the vapour as species amounts
     Arr<double, NCOMP> v{};
     Arr<int, NCOMP> vlist{};
 
     // only a feed without charged species among its first NCHK (at most the 9
     // species) is split
     IVSTAT = 1;
-    BASISREDUCE(XFEED, spec.data());
+    BASISREDUCE(XFEED, vsp.data());
     const int nchk = NCHK < NAQ ? NCHK : NAQ;
     for (int i = 1; i <= nchk; ++i)
-        if (spec(i) > CHARGEMIN && CHARGE(i) != 0) {
+        if (vsp(i) > CHARGEMIN && CHARGE(i) != 0) {
             IVSTAT = 0;
             return;
         }
 
     for (int i = 1; i <= NAQ; ++i) {
         MS.YVAP(i) = 0.0;
-        spec(i) = 0.0;
+        vsp(i) = 0.0;
     }
     if (xf(1) >= FEEDWATER) {
         for (int i = 1; i <= NAQ; ++i) xl(i) = xf(i);
-        if (!liquidvapour(T, P, XLIQ, {spec.data()}, v.data(), vlist.data(), false)) return;
+        if (!liquidvapour(T, P, XLIQ, {vsp.data()}, v.data(), vlist.data(), false)) return;
     }
     if (MS.ITIMEOUT == 1) return;
 
@@ -179,13 +179,13 @@ void VAPEQLB2(double T, double& P, int NCHK, const double* XFEED, int* IVOUT, do
         bool found = true;
         int r = 0;
         for (int k = 1; k <= NAQ; ++k) {
-            if (STOICH(k, j) != 0 && std::fabs(spec(k)) < LISTMIN) found = false;
+            if (STOICH(k, j) != 0 && std::fabs(vsp(k)) < LISTMIN) found = false;
             if (STOICH(k, j) > 0) r = k;
         }
         if (!found || r == 0) continue;
         NVOUT = NVOUT + 1;
         ivout(NVOUT) = j;
-        xvout(NVOUT) = spec(r);
+        xvout(NVOUT) = vsp(r);
     }
     if (NVOUT == 0) IVSTAT = 0;
 }
