@@ -66,6 +66,47 @@ void CANDLIST(const double* np, int nph, const int* phlistp, int& count, int* ca
     }
 }
 
+bool SCALETRIAL(const double* np, int nph, const int* phlistp, const double* amtp, double* chgp, double& F) {
+    const V1<const double> n{np};
+    const V1<const int> phase{phlistp};
+    const V1<const double> amt{amtp};
+    const V1<double> chg{chgp};
+
+    // Scale all trial amounts by one factor until every species they take
+    // from keeps a positive amount. A species used up exactly counts as one
+    // that goes negative: two trial amounts of 0.2 and 0.8 of one limit sum
+    // to exactly that limit for most limits, and a solution without that
+    // species leaves every condition holding it without a row.
+    //
+    // The loop must end on its own (it holds no activity evaluation, so the
+    // time limit cannot end it). A species that is negative already and still
+    // negative at this factor stays negative at every smaller one; and below
+    // the floor of 1e-20 every amount taken lies far under the rounding of
+    // the species it is taken from, so a species still left at or below 0
+    // there (one at exactly 0 that a trial amount consumes) is never cleared
+    // either. Repeated products with 0.9f never reach 0 but settle on a
+    // subnormal value, so a bound on F is needed in any case.
+    constexpr double FLOOR = 1e-20;
+    F = 1.0;
+    for (;;) {
+        bool shortfall = false;
+        bool hopeless = false;
+        for (int i = 1; i <= NAQ; ++i) {
+            double s = 0.0;
+            for (int k = 1; k <= nph; ++k) s = s + STOICH(i, phase(k)) * F * amt(k);
+            chg(i) = -s;
+            const double left = n(i) + chg(i);
+            if (left < 0.0 || (left == 0.0 && chg(i) < 0.0)) {
+                shortfall = true;
+                if (n(i) < 0.0) hopeless = true;
+            }
+        }
+        if (!shortfall) return true;
+        F = F * F09;
+        if (hopeless || F < FLOOR) return false;
+    }
+}
+
 void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int& status, int& IMAX,
                 double& SMAX) {
     if (nph < 0) nph = 0;  // a negative count would place the reactions before the list
@@ -158,32 +199,13 @@ void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int
             }
         }
 
-        // Scale all trial amounts by one factor until no species goes negative;
-        // at F = 0 nothing is taken and a non-negative solution always passes.
-        // A species that is negative already and still negative at this factor
-        // stays negative at every smaller one: the solve has failed.
         double F = 1.0;
-        for (;;) {
-            bool negative = false;
-            bool hopeless = false;
-            for (int i = 1; i <= NAQ; ++i) {
-                double s = 0.0;
-                for (int k = 1; k <= nph; ++k) s = s + STOICH(i, phase(k)) * F * amt(k);
-                chg(i) = -s;
-                if (n(i) + chg(i) < 0.0) {
-                    negative = true;
-                    if (n(i) < 0.0) hopeless = true;
-                }
-            }
-            if (!negative) break;
-            F = F * F09;
-            if (hopeless) {
-                status = 1;
-                for (int k = 1; k <= NAQ; ++k) phamt(k) = 0.0;
-                if (statin == 1)
-                    for (int i = 1; i <= NAQ; ++i) n(i) = SS.XSAVED(i);
-                return;
-            }
+        if (!SCALETRIAL(np, nph, phlistp, amt.data(), chg.data(), F)) {
+            status = 1;
+            for (int k = 1; k <= NAQ; ++k) phamt(k) = 0.0;
+            if (statin == 1)
+                for (int i = 1; i <= NAQ; ++i) n(i) = SS.XSAVED(i);
+            return;
         }
 
         // precipitate the scaled amounts

@@ -75,6 +75,12 @@ void AQEQLBT(double T, const double* source, int mode, double* target);
 void PHASESOLVE(double* n, double* phamt, int mode, int nph, int* phlist, int& status, int& IMAX,
                 double& SMAX);
 
+// The common factor F of the trial amounts amt(1..nph) of the phases
+// phlist(1..nph): the first of 1, 0.9f, 0.9f^2, ... at which every species of
+// n that the scaled amounts take from keeps a positive amount; chg(1..9) the
+// species changes at that factor. False when no factor down to a floor passes.
+bool SCALETRIAL(const double* n, int nph, const int* phlist, const double* amt, double* chg, double& F);
+
 // Candidate reactions among the simple components for the phases phlist(1..nph).
 void CANDLIST(const double* n, int nph, const int* phlist, int& count, int* cand);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "eqlb_call.hpp"
+#include "tests/golden/suite.hpp"
 #include "model/model.hpp"
 #include "properties/properties.hpp"
 
@@ -377,6 +378,49 @@ TEST(Driver, SameCallTwiceGivesIdenticalBytes) {
     b.run();
     expectSameOutputs(a, b);
     EXPECT_EQ(std::memcmp(a.XIN, b.XIN, sizeof a.XIN), 0);
+}
+
+// Chloride lowers the water activity of the brine so far that at 25 degC
+// thenardite and mirabilite coexist with one invariant brine; this feed lies
+// in that three-phase field. The starting amounts of the two sulphates, 0.2
+// and 0.8 of the sulphate there is, add up to all of it exactly: the solve
+// must not start from a solution without sulphate.
+TEST(Driver, TwoSulphatesWhoseTrialAmountsUseUpTheSulphate) {
+    static eqlbsuite::BatchFeed batch[eqlbsuite::NBATCH];
+    eqlbsuite::batch(batch);
+    const double* mol = batch[105].mol;  // Na+ 7.17259, Cl- 2.73770, SO4-- 2.21745 mol/kg
+    Call c;
+    c.xin(1) = WKG;
+    for (int i = 2; i <= NAQ; ++i) c.xin(i) = mol[i - 1];
+    double feed[NCOMP];
+    std::memcpy(feed, c.XIN, sizeof feed);
+    c.run();
+    ASSERT_EQ(c.IERR, 0);
+    int got[2] = {c.iphase(1), c.iphase(2)};
+    if (got[0] > got[1]) std::swap(got[0], got[1]);
+    EXPECT_EQ(got[0], 15);
+    EXPECT_EQ(got[1], 16);
+    EXPECT_EQ(c.iphase(3), 0);
+    EXPECT_NEAR(c.xph(15), 0.0397, 0.0005);
+    EXPECT_NEAR(c.xph(16), 0.905, 0.001);
+    EXPECT_NEAR(c.satr(18 + 15 - 9), 1.0, 1e-10);
+    EXPECT_NEAR(c.satr(18 + 16 - 9), 1.0, 1e-10);
+    for (int j = 19; j <= 36; ++j) EXPECT_LE(std::log(c.satr(j)), 1e-10) << j;
+    expectBalanced(feed, c, 1e-12);
+}
+
+// 17 mol NaOH per kg of water at 0 degC has no liquid answer: the starting
+// amounts of NaOH.4H2O and 2NaOH.7H2O use up the water exactly. The search
+// must not take such a set as solved: a clean failure with no phase.
+TEST(Driver, NaOHHydratesThatUseUpTheWater) {
+    Call c;
+    c.TEMP = 0.0;
+    c.xin(1) = WKG;
+    c.xin(17) = 17.0;
+    c.run();
+    EXPECT_EQ(c.IERR, 1);
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(c.iphase(i), 0) << i;
+    expectAll(c.XPH, NCOMP, 0.0, "XPH");
 }
 
 // ---------------------------------------------------------------- status 1 with the outputs filled

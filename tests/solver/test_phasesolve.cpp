@@ -181,6 +181,54 @@ TEST(PhaseSolve, NegativeSpeciesEndsTheScaling) {
     }
 }
 
+// The common factor of the trial amounts. A species that the amounts would use
+// up exactly is scaled like one that would go negative; a species at exactly 0
+// that an amount consumes stays short at every factor, and the loop ends below
+// its floor as a failed solve (products with 0.9f alone settle on a subnormal
+// value and never end it).
+TEST(PhaseSolve, TrialAmountScaling) {
+    const double F09 = static_cast<double>(0.9f);
+    auto steps = [&](int k) {  // k steps of the single-precision 0.9
+        double F = 1.0;
+        for (int j = 0; j < k; ++j) F = F * F09;
+        return F;
+    };
+    // a limit for which 0.2 L + 0.8 L is exactly L
+    double L = 3.0;
+    while (0.2 * L + 0.8 * L != L) L = L + 0.01;
+    struct Case {
+        const char* what;
+        double na, cl;  // mol
+        double a1, a2;  // trial amounts of NaCl and NaCl.2H2O
+        bool ok;
+        double F;  // the factor found (ok), or the bound it ended below
+    };
+    const Case cases[] = {
+        {"enough of everything", 1.0, 1.0, 0.2, 0.7, true, 1.0},
+        {"Na+ used up exactly", L, L, 0.2 * L, 0.8 * L, true, steps(1)},
+        {"Na+ short", 1.0, 1.0, 0.9, 0.9, true, steps(6)},  // 1.8 F < 1 from F = 0.531
+        {"Na+ at exactly 0", 0.0, 1.0, 0.0, 0.5, false, 1e-20},
+    };
+    for (const Case& c : cases) {
+        Feed f = perkg(c.na, 0, c.cl, 0, 0, 0);
+        const int list[2] = {NACL, NACL2H2O};
+        const double amt[2] = {c.a1, c.a2};
+        double chg[9];
+        double F = -1.0;
+        const bool ok = SCALETRIAL(f.data(), 2, list, amt, chg, F);
+        EXPECT_EQ(ok, c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(F, c.F) << c.what;
+            EXPECT_EQ(chg[NA - 1], -(F * c.a1 + F * c.a2)) << c.what;
+            EXPECT_EQ(chg[W - 1], -(2 * F * c.a2)) << c.what;
+            EXPECT_GT(f(NA) + chg[NA - 1], 0.0) << c.what;
+        } else {
+            EXPECT_LT(F, c.F) << c.what;
+            EXPECT_GE(F, c.F * F09) << c.what;
+        }
+    }
+}
+
 // Candidate reactions for NaCl·2H2O with Na+, Cl-, H+ and OH- present.
 TEST(PhaseSolve, CandidateList) {
     Feed f = perkg(1, 1e-7, 1, 0, 0, 1e-7);
