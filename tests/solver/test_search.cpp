@@ -428,9 +428,9 @@ TEST(PhaseSearch, PreviousAssemblageKeepsItsOrder) {
 // both start at an index of 1, and ln K of Ice so that Ice stands at about
 // 1.2e-10 in every solution of this water (its activity does not notice the
 // trace). Ice cannot be saturated (removing water leaves H+ and OH- at their
-// molality), two of the three phases together have no solution, and each salt
-// alone leaves Ice above 1e-10: no set is accepted in either stage, and the
-// set of stage 3 with the smallest largest index is solved again.
+// molality), no set of two or three of the phases is accepted either, and each
+// salt alone leaves Ice above 1e-10: no set is accepted in either stage, and
+// the set of stage 3 with the smallest largest index is solved again.
 TEST(PhaseSearch, FallbackTakesTheBestSet) {
     struct Case {
         const char* what;
