@@ -505,4 +505,68 @@ TEST(SatIndex, CutsAndEmptySolution) {
     SATINDEX(n.data(), SI.data());
     EXPECT_EQ(SI(25), -50.0);
     EXPECT_EQ(SI(12), 0.5 + 12);
+
+    // a product of exactly 1e-30 is not above the bound; the next double is
+    n(2) = 1.0;
+    n(7) = 1e-30;
+    SATINDEX(n.data(), SI.data());
+    EXPECT_EQ(SI(15), -50.0);
+    n(7) = std::nextafter(1e-30, 1.0);
+    SATINDEX(n.data(), SI.data());
+    EXPECT_EQ(SI(15), 0.5 + 15);
+}
+
+// A pure phase outside the list joins the collecting row only above an index of
+// 1e-10: NaCl placed at 5e-11 leaves the row empty, at 2e-10 fills it.
+TEST(ActResid, CollectingRowThreshold) {
+    startComputation(298.15);
+    Amounts n = nacl(1.0);
+    n(3) = n(8) = 1e-7;
+    runAct(n, 0);
+    const double lnk = MS.LNK(10) + MS.LNSATR(10);  // ln K that saturates NaCl here
+    struct Case {
+        double index;
+        bool collected;
+    };
+    for (const Case c : {Case{5e-11, false}, Case{2e-10, true}}) {
+        MS.LNK(10) = lnk - c.index;
+        Newton w;
+        ASSERT_EQ(runAct(n, 3, {1}, {}, 1, &w), 0);
+        ASSERT_NEAR(MS.LNSATR(10), c.index, 1e-14);
+        if (c.collected) {
+            EXPECT_EQ(w.A(2, 2), -MS.LNSATR(10)) << c.index;
+            EXPECT_NE(w.A(2, 1), 0.0) << c.index;
+        } else {
+            EXPECT_EQ(w.A(2, 2), 0.0) << c.index;
+            EXPECT_EQ(w.A(2, 1), 0.0) << c.index;
+        }
+    }
+}
+
+// The 1/n(W) term of a species in both the condition and the reaction counts
+// only above 1e-75 mol: Na+ and Cl- at exactly 1e-75 (mole fraction 1e-75, so
+// NaCl still has an index and a row) give the row without it, at 2e-75 with
+// it; both in the element-by-element form (ideal, one condition) and in the
+// column table of the activity model (two conditions).
+TEST(ActResid, ReciprocalAmountAboveTheAbsenceBound) {
+    startComputation(298.15);
+    struct Case {
+        int act;
+        std::vector<int> cond;
+    };
+    for (const Case& c : {Case{-1, {10}}, Case{1, {10, 1}}}) {
+        for (double trace : {1e-75, 2e-75}) {
+            Amounts n{};
+            n(1) = 1.0;
+            n(2) = n(5) = trace;
+            Newton w;
+            ASSERT_EQ(runAct(n, 3, c.cond, {}, c.act, &w), 0);
+            ASSERT_NE(MS.LNSATR(10), -10.0);
+            const double N = 1.0;  // the traces vanish beside the water
+            double e = 0.0;
+            for (int V : {2, 5})
+                for (int W : {2, 5}) e += (MS.DLNGDN(V, W) - 1.0) / N + (V == W && trace > 1e-75 ? 1.0 / trace : 0.0);
+            EXPECT_NEAR(w.A(1, 1), e, 1e-12 * std::fabs(e)) << c.act << " " << trace;
+        }
+    }
 }

@@ -191,3 +191,38 @@ TEST(Ifind, FirstPositionOrEnd) {
     EXPECT_FALSE(IFIND(2, list, 26, pos));  // beyond n is not searched
     EXPECT_EQ(pos, 3);
 }
+
+// Three real roots with |u|² exactly 1e-10: the first test (at most 1e-10)
+// takes the other sign of w, the second (below 1e-10) does not take the triple
+// root. For Z³ + p Z + q (a2 = 0) with q tiny and p < 0 the roots are about
+// √3 r, 0 and −√3 r, r = (1e-10)^(1/6); u = −q/2 − i √(−Δ) has an argument
+// near −π/2, which gives them in that order (the other sign of w would give
+// √3 r, −√3 r, 0).
+TEST(CubicRoot, BoundOnTheCubeOfTheFirstPart) {
+    // |u|² = (q/2)² + (√(−Δ))², Δ = p³/27 + 0.25 q²: a p and q that make it 1e-10
+    auto u2 = [](double p, double q) {
+        const double s = std::sqrt(-(p * p * p / 27.0 + 0.25 * (q * q)));
+        const double re = -q / 2.0;
+        return re * re + s * s;
+    };
+    const double p0 = -3.0 * std::cbrt(1e-10);
+    const double ulp = p0 - std::nextafter(p0, -1.0);
+    double p = 0.0, q = 0.0;
+    bool found = false;
+    for (int j = 0; j < 200 && !found; ++j)
+        for (int k = -300; k <= 300 && !found; ++k) {
+            q = j * 1e-14;
+            p = p0 + k * ulp;
+            found = u2(p, q) == 1e-10;
+        }
+    ASSERT_TRUE(found);
+    ASSERT_EQ(u2(p, q), 1e-10);
+    double Z = 0.0;
+    CUBICROOT(0.0, p, q, Z);
+    const double r3 = std::sqrt(3.0) * std::pow(1e-10, 1.0 / 6.0);
+    EXPECT_NEAR(Z, r3, 1e-9);
+    EXPECT_NEAR(MS.ZROOTS(1), r3, 1e-9);
+    EXPECT_NEAR(MS.ZROOTS(2), 0.0, 1e-9);
+    EXPECT_NEAR(MS.ZROOTS(3), -r3, 1e-9);
+    for (int k = 4; k <= 6; ++k) EXPECT_LT(std::fabs(MS.ZROOTS(k)), 1e-10) << k;
+}

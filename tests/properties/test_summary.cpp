@@ -43,6 +43,9 @@ TEST(SolidDensity, HarmonicMeanOfThePhases) {
     Phases x{};
     x[10 - 1] = 1.0;
     EXPECT_NEAR(solidDensity(x), 2163.0, 1e-9);
+    x[27 - 1] = 1.0;  // H2O(g) beside it is not a solid and is not counted
+    EXPECT_NEAR(solidDensity(x), 2163.0, 1e-9);
+    x[27 - 1] = 0.0;
     x[15 - 1] = 1.0;  // with Na2SO4: mass over the sum of the volumes
     const double M = 0.001 * (MOLMASS(10) + MOLMASS(15));
     const double V = 0.001 * (MOLMASS(10) / 2163.0 + MOLMASS(15) / 2663.0);

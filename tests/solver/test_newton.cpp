@@ -127,3 +127,117 @@ TEST_F(Newton, WaterDissociationConverges) {
         EXPECT_NEAR(amt[0], f(W) - f0(W), 1e-12);
     }
 }
+
+// Water dissociation in pure water from a tiny seed of H+ and OH-, ideal: each
+// iteration at most multiplies the seed by 1.95 (the 95 % limit), so reaching
+// about 1e-7 mol from s takes at least ln(1e-7 / s) / ln 1.95 iterations. From
+// 1e-52 that is 156, within the 180 allowed; from 1e-62 it is 190, beyond them.
+TEST_F(Newton, IterationLimit) {
+    struct Case {
+        double seed;
+        int status;
+    };
+    for (const Case c : {Case{1e-52, 0}, Case{1e-62, 1}}) {
+        Feed f = perkg(0, c.seed, 0, 0, 0, c.seed);
+        status = 7;
+        amt[0] = 0.0;
+        NEWTONEQ(f.data(), amt, -1, 0, 1, water, water, status, imax, smax);
+        EXPECT_EQ(status, c.status) << c.seed;
+        if (c.status == 0) {
+            EXPECT_NEAR(f(HP), 1.0e-7, 0.2e-7) << c.seed;
+        }
+    }
+}
+
+// An index of exactly -1 on a condition fails the iteration, although the step
+// is fine; one ulp away it does not. Ice in an ideal solution whose ln x_w is
+// about -1.03 (50 mol Na+ and Cl- to 55.5 mol of water), with ln K of Ice set
+// so that the index of the start is -1 or its neighbour: the solve adds water
+// until ln x_w reaches ln K.
+TEST_F(Newton, IndexOfMinusOneFails) {
+    int ice[1] = {24};
+    const Feed f0 = perkg(50, 0, 50, 0, 0, 0);
+    MS.LNK(24) = 0.0;
+    int st = 0;
+    ACTRESID(f0.n, 0, ice, ice, 1, SS.JACRHS.data(), -1, st);
+    const double lnxw = MS.LNSATR(24);  // ln x_w of the feed
+    ASSERT_LT(lnxw, -1.0);
+    const double exact = lnxw + 1.0;  // exact: lnxw is a multiple of 2^-52
+    ASSERT_EQ(lnxw - exact, -1.0);
+    struct Case {
+        double lnk;
+        int status;
+    };
+    for (const Case c : {Case{exact, 1}, Case{exact + 0x1p-52, 0}}) {
+        MS.LNK(24) = c.lnk;
+        Feed f = f0;
+        amt[0] = 0.0;
+        status = 7;
+        NEWTONEQ(f.data(), amt, -1, 0, 1, ice, ice, status, imax, smax);
+        EXPECT_EQ(status, c.status) << c.lnk - exact;
+        EXPECT_GT(f(W), f0(W)) << c.lnk - exact;  // the first step is applied either way
+    }
+}
+
+// The halving limits of 20, each on its own counter. The condition is the HSO4-
+// dissociation, its index set 5e-11 off equilibrium (so that one step
+// converges), while the extent moves the water reaction: H2O = H+ + OH-. OH- is
+// held at 1e-71, at which it neither limits the step nor counts for the 95 %
+// rule, while the extent x is between 2^15 and 2^16 times as large. With the
+// index negative x > 0: OH- grows, and only the large counter halves until
+// x / 2^k <= 0.5 n(OH-), 17 times. With it positive x < 0: the negative
+// counter halves 16 times until OH- stays non-negative, then the large counter
+// once more. Both stay below 20: converged, with the change of OH- that many
+// halvings leave.
+TEST_F(Newton, HalvingCountersAllowTwentyHalvings) {
+    // 1 mol/kg HCl with a trace of sulphate, neutral
+    Feed f0 = perkg(0, 1, 1, 0, 0, 0);
+    f0(SO4) = 1e-56;
+    f0(HSO4) = 1e-54;
+    f0(OHM) = 1e-71;
+    f0(NA) = f0(HSO4) + 2 * f0(SO4) + f0(OHM);
+    int cond[1] = {6};
+    int react[1] = {1};
+    for (double target : {-5e-11, 5e-11}) {
+        // HSO4- set so that the index of the condition is the target
+        Feed f = f0;
+        int st = 0;
+        ACTRESID(f.n, 0, cond, react, 1, SS.JACRHS.data(), 1, st);
+        f(HSO4) = f(HSO4) * std::exp(MS.LNSATR(6) - target);
+        f(NA) = f(HSO4) + 2 * f(SO4) + f(OHM);
+        ACTRESID(f.n, 0, cond, react, 1, SS.JACRHS.data(), 1, st);
+        ASSERT_NEAR(MS.LNSATR(6), target, 1e-13);
+
+        const Feed start = f;
+        amt[0] = 0.0;
+        status = 7;
+        NEWTONEQ(f.data(), amt, 1, 0, 1, cond, react, status, imax, smax);
+        const double x = SS.JACRHS(1, 2);  // the extent of the one iteration
+        ASSERT_GT(std::fabs(x), 1e-70);
+        const double a = start(OHM);
+        // the halvings the text asks for, from H = 1
+        int neg = 0, large = 0;
+        double H = 1.0;
+        while (a + H * x < 0.0) {
+            H /= 2.0;
+            ++neg;
+        }
+        while (std::fabs(H * x) > 0.5 * a) {
+            H /= 2.0;
+            ++large;
+        }
+        ASSERT_GT(neg + large, 10);
+        ASSERT_LT(neg, 20);
+        ASSERT_LT(large, 20);
+        EXPECT_EQ(status, 0) << target;
+        EXPECT_EQ(f(OHM), a + H * x) << target;
+        EXPECT_EQ(amt[0], -H * x) << target;
+        if (target < 0) {
+            EXPECT_EQ(neg, 0);
+            EXPECT_GT(large, 10);
+        } else {
+            EXPECT_GT(neg, 10);
+            EXPECT_EQ(large, 1);
+        }
+    }
+}

@@ -99,6 +99,25 @@ TEST(PhaseSolve, BracketHalvedThenDoubled) {
     EXPECT_NEAR(s.amt[0], 6.6 - 6.1028, 1e-3);
 }
 
+// Ice beside NaCl in a 1 mol/kg brine at -10 °C: the brine stays undersaturated
+// in NaCl without any trial amount of it, so the bracketing halves that amount
+// from a tenth of its limit until it falls below 1e-10, thirty times.
+TEST(PhaseSolve, BracketFloorOfAnUndersaturatedSalt) {
+    Feed f = nacl(1);
+    speciatefeed(263.15, f);
+    double amt[27] = {};
+    int list[12] = {24, NACL};
+    int status = 1, imax = 0;
+    double smax = 0.0;
+    PHASESOLVE(f.data(), amt, 1, 2, list, status, imax, smax);
+    double expect = 0.1 * SS.TRIALLIM(2);
+    while (!(expect < 1e-10)) expect *= 0.5;
+    EXPECT_EQ(SS.TRIALLIM(2), 1.0);
+    EXPECT_EQ(SS.TRIALAMT(2), expect);
+    EXPECT_EQ(SS.TRIALAMT(2), 0.1 * std::ldexp(1.0, -30));
+    EXPECT_EQ(SS.IBRACKET(2), 2);
+}
+
 // NaCl and NaCl·2H2O at 20 mol/kg both take 0.8 of the 20 mol of Na+ in their
 // trials: together 32 mol. The common factor falls in steps of the single-
 // precision 0.9 until Na+ stays non-negative: five steps.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "solve_fixture.hpp"
 
@@ -330,4 +331,148 @@ TEST(PhaseSearch, NoSolvableSetBelowTheEutectic) {
     EXPECT_EQ(r.istat, 1);
     EXPECT_EQ(r.nph, 0);
     for (int i = 1; i <= NAQ; ++i) EXPECT_EQ(r.xaq(i), f(i)) << "species " << i;
+}
+
+namespace {
+
+// One phase-set solve of the feed, as the search runs it (rejection mode).
+struct SetSolve {
+    int status;
+    double smax;
+};
+SetSolve solveset(const Feed& feed, const std::vector<int>& phases) {
+    Feed x = feed;
+    double amt[NCOMP] = {};
+    int list[12] = {};
+    int k = 0;
+    for (int p : phases) list[k++] = p;
+    int status = 1, imax = 0;
+    double smax = 0.0;
+    PHASESOLVE(x.data(), amt, 1, k, list, status, imax, smax);
+    return {status, smax};
+}
+
+// ln K of component b shifted so that its index in the solution saturated with
+// phase a is eps.
+void placeindex(const Feed& feed, int a, int b, double eps) {
+    solveset(feed, {a});
+    MS.LNK(b) += MS.LNSATR(b) - eps;
+}
+
+}  // namespace
+
+// The order of the trials and the acceptance bound, on a NaCl brine at 25 °C
+// (20 mol/kg, halite and the dihydrate both supersaturated) with ln K of a
+// second phase placed so that its index in the halite-saturated solution is
+// eps. A set is accepted when no index exceeds 1e-10, and the first accepted
+// set in the order of the trials is the result.
+TEST(PhaseSearch, OrderOfTheTrialsAndTheAcceptanceBound) {
+    struct Case {
+        const char* what;
+        Feed feed;
+        int second;  // the phase whose ln K is placed
+        double eps;
+        std::vector<int> other;  // another set that would be accepted, or is solved
+        bool otheraccepted;
+        std::array<int, 2> expect;  // the result
+    };
+    const Case cases[] = {
+        // both single phases acceptable: the lower rank, halite, is tried first
+        {"dihydrate at 3e-11", perkg(20, 0, 20, 0, 0, 0), 11, 3e-11, {11}, true, {10, 0}},
+        // halite leaves the dihydrate at 1.5e-10: solved, not accepted
+        {"dihydrate at 1.5e-10", perkg(20, 0, 20, 0, 0, 0), 11, 1.5e-10, {10}, false, {11, 0}},
+        // thenardite just undersaturated beside halite: halite alone and the
+        // pair are both acceptable, the smaller set comes first
+        {"thenardite at -3e-11", perkg(20.2, 0, 20, 0, 0.1, 0), 15, -3e-11, {10, 15}, true, {10, 0}},
+    };
+    for (const Case& c : cases) {
+        Feed f = c.feed;
+        speciatefeed(T25, f);
+        placeindex(f, 10, c.second, c.eps);
+        const SetSolve o = solveset(f, c.other);
+        ASSERT_EQ(o.status, 0) << c.what;
+        if (c.otheraccepted) {
+            ASSERT_LE(o.smax, 1e-10) << c.what;
+        } else {
+            ASSERT_GT(o.smax, 1e-10) << c.what;
+            ASSERT_LE(o.smax, 1e-6) << c.what;
+        }
+        const Result r = search(f);
+        EXPECT_EQ(r.istat, 0) << c.what;
+        const int n = c.expect[1] > 0 ? 2 : 1;
+        ASSERT_EQ(r.nph, n) << c.what;
+        for (int k = 0; k < n; ++k) EXPECT_EQ(r.list[k], c.expect[k]) << c.what;
+    }
+}
+
+// The caller's assemblage is tried first, as one set in its own order: halite
+// and thenardite given as (thenardite, halite) come back in that order, where
+// the search alone lists them by component number.
+TEST(PhaseSearch, PreviousAssemblageKeepsItsOrder) {
+    const Feed f = speciated(T25, 16, 0, 10, 0, 3, 0);
+    const Result fresh = search(f);
+    ASSERT_EQ(fresh.nph, 2);
+    ASSERT_EQ(fresh.list[0], 10);
+    const Result r = search(f, {15, 10});
+    EXPECT_EQ(r.istat, 0);
+    ASSERT_EQ(r.nph, 2);
+    EXPECT_EQ(r.list[0], 15);
+    EXPECT_EQ(r.list[1], 10);
+    EXPECT_NEAR(r.phamt[0], fresh.phamt[1], 1e-10 * fresh.phamt[1]);
+    EXPECT_NEAR(r.phamt[1], fresh.phamt[0], 1e-10 * fresh.phamt[0]);
+    expectbalanced(f, r);
+}
+
+// The fallback, where no set is accepted: near-pure water with a trace of NaCl
+// (1e-25 mol) at 25 °C, ln K of halite and of the dihydrate placed so that
+// both start at an index of 1, and ln K of Ice so that Ice stands at about
+// 1.2e-10 in every solution of this water (its activity does not notice the
+// trace). Ice cannot be saturated (removing water leaves H+ and OH- at their
+// molality), no set of two or three of the phases is accepted either, and each
+// salt alone leaves Ice above 1e-10: no set is accepted in either stage, and
+// the set of stage 3 with the smallest largest index is solved again.
+TEST(PhaseSearch, FallbackTakesTheBestSet) {
+    struct Case {
+        const char* what;
+        double eps;  // index of the dihydrate in the halite-saturated solution
+        int expect;  // the phase of the result
+    };
+    const Case cases[] = {
+        // both salts leave Ice at the same index: the first of the equal sets stays
+        {"equal sets", 0.0, 10},
+        // halite leaves the dihydrate at 3e-10, above Ice: the dihydrate, tried
+        // second, leaves the smaller largest index
+        {"dihydrate better", 3e-10, 11},
+    };
+    for (const Case& c : cases) {
+        Feed f = perkg(1e-25, 0, 1e-25, 0, 0, 0);
+        speciatefeed(T25, f);
+        MS.LNK(10) += MS.LNSATR(10) - 1.0;
+        MS.LNK(11) += MS.LNSATR(11) - 1.0;
+        MS.LNK(24) += MS.LNSATR(24) - 1.2e-10;
+        placeindex(f, 10, 11, c.eps);
+
+        const SetSolve halite = solveset(f, {10}), dihydrate = solveset(f, {11});
+        ASSERT_EQ(halite.status, 0) << c.what;
+        ASSERT_EQ(dihydrate.status, 0) << c.what;
+        ASSERT_GT(dihydrate.smax, 1e-10) << c.what;
+        if (c.expect == 10) {
+            ASSERT_EQ(halite.smax, dihydrate.smax) << c.what;  // an exact tie
+        } else {
+            ASSERT_GT(halite.smax, dihydrate.smax) << c.what;
+        }
+        for (const std::vector<int>& s : {std::vector<int>{24}, {10, 11}, {10, 24}, {11, 24}, {10, 11, 24}}) {
+            const SetSolve o = solveset(f, s);
+            ASSERT_TRUE(o.status == 1 || o.smax > 1e-10) << c.what << ", a set from " << s[0];
+        }
+
+        // The feed has the composition of Ice; with its feed index below -0.01
+        // the general search runs.
+        MS.LNSATR(24) = -1.0;
+        const Result r = search(f);
+        EXPECT_EQ(r.istat, 0) << c.what;
+        ASSERT_EQ(r.nph, 1) << c.what;
+        EXPECT_EQ(r.list[0], c.expect) << c.what;
+        EXPECT_GT(r.phamt[0], 0.0) << c.what;
+    }
 }
