@@ -186,6 +186,13 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         SOLIDDENS(XPH, props(10));
         // amounts so large that their enthalpy or mass overflows
         if (!(finite({XPH}, NCOMP) && finite({PROPS}, 20))) OVERFLOWEXIT(XAQ, XPH, SATR, PROPS, IERR);
+        // species below 1e-11 g are left out; negative ones that cancel the
+        // mass of the others are more than that
+        Arr<double, NAQ> nf;  // the feed dissolved into the species
+        for (int i = 1; i <= NAQ; ++i) nf(i) = xin(i);
+        for (int j = NAQ + 1; j <= NCOMP; ++j)
+            for (int i = 1; i <= NAQ; ++i) nf(i) = nf(i) + STOICH(i, j) * xin(j);
+        if (IERR == 0 && !holdsfeed({nf.data()}, {XAQ}, {XPH}, BALANCETOL)) IERR = 1;
         return;
     }
 
