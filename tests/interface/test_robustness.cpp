@@ -320,6 +320,8 @@ std::vector<Regression> regressions() {
         {"1e100 mol of SO4-- per kg of water", Call().via_(Via::EQLBM).feed(1, 55.508).feed(7, 1e100)},
         {"a trace of water under 20 mol of Na+: the search's dry route drops the ion",
          Call().feed(1, 1.232287258371782e-11).feed(2, 19.675593194476232).limit(0.0)},
+        {"-1 mol of water under 10 mol of NaCl: a species mass below 1e-11 g takes the dry-feed exit",
+         Call().feed(1, -1.0).feed(10, 10.0)},
     };
 }
 
