@@ -95,6 +95,12 @@ bool holdsfeed(const V1<const double> XF, const V1<const double> XAQ, const V1<c
 
 }  // namespace
 
+// The exit for a result beyond the range of doubles (ln K near the 200 K pole
+// of the heat-capacity form, saturation ratios beyond exp of 709, enthalpies
+// at absurd temperatures, ions over a mere trace of water, grams of a huge
+// amount): Inf or NaN is no result, so the amounts, the properties record and
+// the saturation ratios this computation wrote are cleared and the status is
+// 1, as for a feed that overflows on the kilogram-water basis.
 void OVERFLOWEXIT(double* XAQ, double* XPH, double* SATR, double* PROPS, int& IERR) {
     const V1<double> xaq{XAQ};
     const V1<double> xph{XPH};
@@ -186,8 +192,9 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         SOLIDDENS(XPH, props(10));
         // amounts so large that their enthalpy or mass overflows
         if (!(finite({XPH}, NCOMP) && finite({PROPS}, 20))) OVERFLOWEXIT(XAQ, XPH, SATR, PROPS, IERR);
-        // species below 1e-11 g are left out; negative ones that cancel the
-        // mass of the others are more than that
+        // The species are left out, as less than 1e-11 g together; negative
+        // amounts that cancel the mass of the others hide more than that, and
+        // the result must hold the feed as any other.
         Arr<double, NAQ> nf;  // the feed dissolved into the species
         for (int i = 1; i <= NAQ; ++i) nf(i) = xin(i);
         for (int j = NAQ + 1; j <= NCOMP; ++j)
@@ -378,8 +385,9 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         // Status 0 only for a result that holds the feed. A feed within 1e-5
         // of one phase's composition becomes that phase with no solution, its
         // trace of other solutes gone with it: the phase amount follows one
-        // species, so the others may be off by (1 + 13) 1e-5 of the feed (13
-        // ions and waters in mirabilite), at most 6 atoms each.
+        // species, so the others may be off by up to (1 + 13) 1e-5 of the
+        // feed's total (13 ions and waters in mirabilite), each species of
+        // at most 6 atoms: within 1e-3 of the feed's atoms.
         const double tol = (NPH == 1 && !(N > NEMPTY)) ? TRACETOL : BALANCETOL;
         if (IERR == 0 && !holdsfeed({xdiss.data()}, {XAQ}, {XPH}, tol)) IERR = 1;
     }
