@@ -245,6 +245,52 @@ void expectSound(int IERR, const Guarded<double, NAQOUT>& XAQ, const Guarded<dou
     if (std::memcmp(&TLIMin, &TLIMout, sizeof TLIMin) != 0) fail("time limit changed with status 0");
 }
 
+// A result with status 0 holds the elements Na, Cl, S, H and O of its feed:
+// feed (NIN = 9 species or 27 components), solution xaq (9) and separate
+// phases xph (27), all in mol. To 1e-9 of the feed's atoms plus 2e-10 mol per
+// kilogram of its water (1 kg below 1e-11 kg), or to 1e-3 when the feed was
+// taken whole as one pure phase with no solution, its trace of other solutes
+// gone with it. Sums beyond the range of doubles cannot be compared and pass.
+template <int NIN>
+void expectHeld(const double* feed, const double* xaq, const double* xph) {
+    using merux::NAQ;
+    using merux::NCOMP;
+    using merux::STOICH;
+    // atoms of each element in the species H2O Na+ H+ NN+ Cl- HSO4- SO4-- OH- NN-
+    static constexpr int ATOMS[5][9] = {{0, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 0},
+                                        {0, 0, 0, 0, 0, 1, 1, 0, 0}, {2, 0, 1, 0, 0, 1, 0, 1, 0},
+                                        {1, 0, 0, 0, 0, 4, 4, 1, 0}};
+    double nf[9] = {}, nr[9] = {};
+    for (int i = 0; i < NAQ; ++i) {
+        nf[i] = feed[i];
+        nr[i] = xaq[i] + xph[i];
+    }
+    for (int j = NAQ + 1; j <= NCOMP; ++j)
+        for (int i = 1; i <= NAQ; ++i) {
+            if (j <= NIN) nf[i - 1] += STOICH(i, j) * feed[j - 1];
+            nr[i - 1] += STOICH(i, j) * xph[j - 1];
+        }
+    int phases = 0;
+    for (int j = 0; j < NCOMP; ++j) phases += xph[j] != 0.0;
+    bool empty = true;
+    for (int i = 1; i < NAQ; ++i) empty = empty && xaq[i] == 0.0;
+    double W = nf[0] * merux::MOLMASS(1) / 1000.0;
+    if (!(W >= 1e-11)) W = 1.0;
+    const double rel = phases == 1 && empty ? 1e-3 : 1e-9;
+    double atoms = 0.0;
+    for (int e = 0; e < 5; ++e)
+        for (int i = 0; i < NAQ; ++i) atoms += ATOMS[e][i] * std::fabs(nf[i]);
+    for (int e = 0; e < 5; ++e) {
+        double df = 0.0, dr = 0.0;
+        for (int i = 0; i < NAQ; ++i) {
+            df += ATOMS[e][i] * nf[i];
+            dr += ATOMS[e][i] * nr[i];
+        }
+        if (!std::isfinite(atoms) || !std::isfinite(df) || !std::isfinite(dr) || !std::isfinite(W)) return;
+        if (std::fabs(dr - df) > rel * atoms + 2e-10 * W) fail("element of the feed not held with status 0", e + 1);
+    }
+}
+
 // The library's own "a computation timed out" flag, for the repeat check.
 inline bool timedout() { return merux::MS.ITIMEOUT == 1; }
 

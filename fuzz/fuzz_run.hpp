@@ -190,6 +190,12 @@ int fuzzOne(const uint8_t* data, size_t size) {
         if (std::memcmp(&in, &out, sizeof in) != 0 && !(out == 1e-11 && !(in >= 1e-11))) fail("K factor", k + 1);
     }
     if (a.IERR[0] == 0) {
+        // the elements of the feed, in mol, held by the result
+        double feed[NIN], xaq[9], xph[27];
+        for (int i = 0; i < NIN; ++i) feed[i] = d.XIN[i] / (Export::GRAMS ? merux::MOLMASS(i + 1) : 1.0);
+        for (int i = 0; i < 9; ++i) xaq[i] = a.XAQ[i] / (Export::GRAMS ? merux::MOLMASS(i + 1) : 1.0);
+        for (int j = 0; j < 27; ++j) xph[j] = a.XPH[j] / (Export::GRAMS ? merux::MOLMASS(j + 1) : 1.0);
+        expectHeld<NIN>(feed, xaq, xph);
         if (Export::INPLACE) expectFinite(a.XIN, "dissolved feed with status 0");
         if (Export::LIST && !a.IPHASE.same(d.IPHASE)) expectPhaseList(a.IPHASE);
     } else if (Export::GRAMS) {

@@ -16,7 +16,9 @@
  * components 10..27.
  *
  * The library keeps its working state in static storage: calls must not
- * overlap (one computation at a time per process).
+ * overlap. One computation at a time per process, also across threads: two
+ * threads calling at once get wrong results and can hang; a multithreaded
+ * host serialises its calls (one lock around every call).
  */
 #ifndef MERUX_H
 #define MERUX_H
@@ -68,7 +70,10 @@ extern "C" {
  *        phase, mol (WPH: g)
  * IPHASE int[9] in/out, phase list: in, a starting assemblage of component
  *        numbers ended by the first entry that is not positive; out, the
- *        phases found followed by zeros
+ *        phases found followed by zeros. After a time-out (TLIM set to 0) it
+ *        may hold the search's working list instead (a trial set and the
+ *        reactions after it, e.g. 17 18 19 22 23 1 6 22 23): not an
+ *        assemblage, not to be passed back as a starting list
  * SATR   double[36] out, saturation ratios of components 10..27, first in
  *        the feed solution, then in the equilibrium solution
  * PROPS  double[20] out, properties record: 1 specific enthalpy of the
@@ -77,7 +82,9 @@ extern "C" {
  *        6 mean molal activity coefficient, 7 water activity, 8 ionic
  *        strength (mol/kg), 9 solution density (kg/m3), 10 mean density of
  *        the solids (kg/m3), 11..20 zero
- * TLIM   CPU-time limit, s; set to 0 when the computation is abandoned
+ * TLIM   CPU-time limit, s; set to 0 when the computation is abandoned. The
+ *        CPU time is compared in whole seconds: a limit of 0.2 lets a call
+ *        run about 1 s, a limit of L about L + 1 s
  * IERR   status: 0 success, 1 failure
  */
 
@@ -103,7 +110,11 @@ MERUX_API void MERUX_CALL EQLB(const double *TEMP, const double *WIN,
                                int *IERR);
 
 /* Grams of all 27 components (WIN double[27], not written) with a starting
- * phase list; WAQ and WPH in grams, zero unless IERR is 0. */
+ * phase list; WAQ and WPH in grams, zero unless IERR is 0. The grams of the
+ * salts are divided by the molar masses as they stand when EQLBX is called:
+ * the table's in the first computation of the process, the sums of the
+ * formula's species masses after it, so the results of a first EQLBX call
+ * differ from later ones with the same input in about the ninth digit. */
 MERUX_API void MERUX_CALL EQLBX(const double *TEMP, const double *WIN,
                                 double *KFAC, double *WAQ, double *WPH,
                                 int *IPHASE, double *SATR, double *PROPS,

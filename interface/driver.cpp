@@ -28,6 +28,8 @@ constexpr double NEMPTY = 1e-30;    // total amount (mol) at or below which the 
 constexpr int NSLOT = 9;            // slots of the caller's phase list
 constexpr int NWORK = 12;           // entries of the search's working phase list
 constexpr int NKFAC = NCOMP - NAQ;  // K factors, one per component 10..27
+constexpr double BALANCETOL = 1e-10;  // relative element balance of a result with status 0
+constexpr double TRACETOL = 1e-3;     // ... of a feed taken as one pure phase with its trace
 
 // Saturation ratios of components 10..27 from the saturation-index vector,
 // into SATR(off + 1 .. off + 18).
@@ -53,19 +55,64 @@ bool finite(const V1<const double> x, int n) {
     return ok;
 }
 
-// The exit for a result beyond the range of doubles (ln K near the 200 K pole
-// of the heat-capacity form, saturation ratios beyond exp of 709, enthalpies
-// at absurd temperatures, ions over a mere trace of water): Inf or NaN is no
-// result, so the amounts and the properties record are cleared and the status
-// is 1, as for a feed that overflows on the kilogram-water basis.
-void overflow(V1<double> XAQ, V1<double> XPH, V1<double> PROPS, int& IERR) {
-    IERR = 1;
-    for (int j = 1; j <= NCOMP; ++j) XPH(j) = 0.0;
-    for (int i = 1; i <= NAQ; ++i) XAQ(i) = 0.0;
-    for (int k = 1; k <= 20; ++k) PROPS(k) = 0.0;
+// Amounts of the elements Na, Cl, S, H and O in 9 species amounts n; the
+// placeholder ions NN+ and NN- carry none.
+constexpr int NELEM = 5;
+constexpr int ATOMS[NELEM][NAQ] = {
+    // H2O Na+ H+ NN+ Cl- HSO4- SO4-- OH- NN-
+    {0, 1, 0, 0, 0, 0, 0, 0, 0},  // Na
+    {0, 0, 0, 0, 1, 0, 0, 0, 0},  // Cl
+    {0, 0, 0, 0, 0, 1, 1, 0, 0},  // S
+    {2, 0, 1, 0, 0, 1, 0, 1, 0},  // H
+    {1, 0, 0, 0, 0, 4, 4, 1, 0},  // O
+};
+
+// Whether the solution XAQ and the separate phases XPH (by component number)
+// hold the elements of the dissolved feed XF: every element to within TOL of
+// the atoms of the feed, plus AMIN. A Newton step moves amounts only along
+// reactions, so a solved result closes to rounding (some 1e-13); a result
+// that does not has lost part of the feed on the way.
+bool holdsfeed(const V1<const double> XF, const V1<const double> XAQ, const V1<const double> XPH, double TOL) {
+    constexpr double AMIN = 1e-10;  // mol per kg: amounts below it count as nothing to the search
+    Arr<double, NAQ> n;             // the result dissolved into the species
+    for (int i = 1; i <= NAQ; ++i) n(i) = XAQ(i) + XPH(i);
+    for (int j = NAQ + 1; j <= NCOMP; ++j)
+        for (int i = 1; i <= NAQ; ++i) n(i) = n(i) + STOICH(i, j) * XPH(j);
+    double atoms = 0.0;  // atoms of the feed
+    for (int e = 0; e < NELEM; ++e)
+        for (int i = 1; i <= NAQ; ++i) atoms = atoms + ATOMS[e][i - 1] * std::fabs(XF(i));
+    bool held = true;
+    for (int e = 0; e < NELEM; ++e) {
+        double df = 0.0, dr = 0.0;
+        for (int i = 1; i <= NAQ; ++i) {
+            df = df + ATOMS[e][i - 1] * XF(i);
+            dr = dr + ATOMS[e][i - 1] * n(i);
+        }
+        held = held && std::fabs(dr - df) <= TOL * atoms + AMIN;  // false for NaN
+    }
+    return held;
 }
 
 }  // namespace
+
+// The exit for a result beyond the range of doubles (ln K near the 200 K pole
+// of the heat-capacity form, saturation ratios beyond exp of 709, enthalpies
+// at absurd temperatures, ions over a mere trace of water, grams of a huge
+// amount): Inf or NaN is no result, so the amounts, the properties record and
+// the saturation ratios this computation wrote are cleared and the status is
+// 1, as for a feed that overflows on the kilogram-water basis.
+void OVERFLOWEXIT(double* XAQ, double* XPH, double* SATR, double* PROPS, int& IERR) {
+    const V1<double> xaq{XAQ};
+    const V1<double> xph{XPH};
+    const V1<double> satr{SATR};
+    const V1<double> props{PROPS};
+    IERR = 1;
+    for (int j = 1; j <= NCOMP; ++j) xph(j) = 0.0;
+    for (int i = 1; i <= NAQ; ++i) xaq(i) = 0.0;
+    for (int k = 1; k <= 20; ++k) props(k) = 0.0;
+    if (DS.ISATR == 1)
+        for (int k = 1; k <= 2 * NKFAC; ++k) satr(k) = 0.0;
+}
 
 void EQLBSOLVE(double T, double VAPPCT, const double* XFEED, double& VAPAMT, double* PHAMT, double* XAQ,
                double& HVAP, double& HPH, double& HSOL, int& NPH, int* IPHLIST, int& ISTAT) {
@@ -106,6 +153,7 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
     for (int k = 1; k <= 20; ++k) props(k) = 0.0;
     MS.IVAPFLAG = 0;
     IERR = 0;
+    DS.ISATR = 0;
     const double T = TEMP + TKELVIN;  // K
 
     MODELSETUP();
@@ -143,7 +191,15 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         props(2) = RGAS * H / Moth;
         SOLIDDENS(XPH, props(10));
         // amounts so large that their enthalpy or mass overflows
-        if (!(finite({XPH}, NCOMP) && finite({PROPS}, 20))) overflow(xaq, xph, props, IERR);
+        if (!(finite({XPH}, NCOMP) && finite({PROPS}, 20))) OVERFLOWEXIT(XAQ, XPH, SATR, PROPS, IERR);
+        // The species are left out, as less than 1e-11 g together; negative
+        // amounts that cancel the mass of the others hide more than that, and
+        // the result must hold the feed as any other.
+        Arr<double, NAQ> nf;  // the feed dissolved into the species
+        for (int i = 1; i <= NAQ; ++i) nf(i) = xin(i);
+        for (int j = NAQ + 1; j <= NCOMP; ++j)
+            for (int i = 1; i <= NAQ; ++i) nf(i) = nf(i) + STOICH(i, j) * xin(j);
+        if (IERR == 0 && !holdsfeed({nf.data()}, {XAQ}, {XPH}, BALANCETOL)) IERR = 1;
         return;
     }
 
@@ -190,6 +246,11 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         return;
     }
 
+    // The dissolved, balanced feed per kilogram of water: what the result
+    // must hold, and what a feed without water leaves in XIN.
+    Arr<double, NAQ> xdiss;
+    for (int i = 1; i <= NAQ; ++i) xdiss(i) = xin(i);
+
     // Species present in the dissolved feed.
     SS.NPRESENT = 0;
     for (int j = 1; j <= NCOMP; ++j) SS.IPRESENT(j) = 0;
@@ -228,6 +289,15 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         AQEQLBT(T, XIN, 1, XIN);
         if (MS.ITIMEOUT == 1) {
             abandon(xaq, xph, TLIM, IERR);
+            return;
+        }
+        // Ions in such excess that the speciation's repair of a negative H+
+        // or OH- amount takes more water than there is (some 3e7 mol/kg of
+        // SO4--, whose bisulphate seed is 1e-6 of it): no water is left to
+        // dissolve in, and the feed is stopped as one without water.
+        if (!(xin(1) > 0.0)) {
+            for (int i = 1; i <= NAQ; ++i) xin(i) = xdiss(i);
+            IERR = 1;
             return;
         }
         SATINDEX(XIN, SIWORK.data());
@@ -311,16 +381,32 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         SOLNDENS(T, XAQ, props(8), props(9));
         SOLIDDENS(XPH, props(10));
         ratios = true;
+
+        // Status 0 only for a result that holds the feed. A feed within 1e-5
+        // of one phase's composition becomes that phase with no solution, its
+        // trace of other solutes gone with it: the phase amount follows one
+        // species, so the others may be off by up to (1 + 13) 1e-5 of the
+        // feed's total (13 ions and waters in mirabilite), each species of
+        // at most 6 atoms: within 1e-3 of the feed's atoms.
+        const double tol = (NPH == 1 && !(N > NEMPTY)) ? TRACETOL : BALANCETOL;
+        if (IERR == 0 && !holdsfeed({xdiss.data()}, {XAQ}, {XPH}, tol)) IERR = 1;
     }
 
     // Back to the caller's basis.
     for (int i = 1; i <= NAQ; ++i) xaq(i) = xaq(i) * W;
     for (int j = 1; j <= NCOMP; ++j) xph(j) = xph(j) * W;
 
-    // Status 0 (or 1 with the outputs filled) only with finite numbers.
+    // Status 0 (or 1 with the outputs filled) only with finite numbers; after
+    // this exit nothing the computation wrote holds Inf or NaN: a speciated
+    // feed that is not finite gives way to the caller's feed.
+    DS.ISATR = ratios ? 1 : 0;
     bool ok = finite({XAQ}, NAQ) && finite({XPH}, NCOMP) && finite({PROPS}, 20);
     if (ratios) ok = ok && finite({SATR}, 36) && finite({XIN}, NAQ);
-    if (!ok) overflow(xaq, xph, props, IERR);
+    if (!ok) {
+        if (!finite({XIN}, NCOMP))
+            for (int j = 1; j <= NCOMP; ++j) xin(j) = xcaller(j);
+        OVERFLOWEXIT(XAQ, XPH, SATR, PROPS, IERR);
+    }
 }
 
 }  // namespace merux

@@ -19,6 +19,7 @@ namespace merux {
 struct DriverState {
     double VAPAMT;         // evaporated water handed to the system enthalpy, mol (0 on this road)
     Arr<int, 9> BUBLIST;   // vapour list returned by the bubble-pressure iteration
+    int ISATR;             // 1 when the last computation wrote the saturation ratios
 };
 extern DriverState DS;
 
@@ -28,6 +29,12 @@ extern DriverState DS;
 // the CPU-time limit; IERR is 0 on success, 1 on failure.
 void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* XPH, int* IPHASE,
             double* SATR, double* PROPS, double& TLIM, int& IERR);
+
+// The exit for a result that is not finite (or, in the gram forms, whose
+// grams are not): status 1, the amounts XAQ(9) and XPH(27) and the properties
+// record PROPS(20) cleared, and the saturation ratios SATR(36) too when the
+// computation wrote them (DS.ISATR); what it did not write stays as given.
+void OVERFLOWEXIT(double* XAQ, double* XPH, double* SATR, double* PROPS, int& IERR);
 
 // The solve wrapper: phase search on the speciated feed XFEED (9 species per
 // kilogram of water), then the system enthalpy of what it found. IPHLIST is

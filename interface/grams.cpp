@@ -3,10 +3,36 @@
 // all 27 components with a starting phase list (EQLBX). Each builds the
 // 27-entry mole feed, runs one computation and, in the gram forms, converts
 // the amounts of a successful result back to grams.
+#include <cmath>
+
 #include "interface/driver.hpp"
 #include "model/tables.hpp"
 
 namespace merux {
+
+namespace {
+
+// Grams of a successful result, with the molar masses of this computation's
+// set-up. Finite moles can still overflow on the way (1e306 mol of a
+// placeholder ion of 199 g/mol): such grams are no result, and the call takes
+// the driver's exit for a result that is not finite.
+void grams(const V1<const double> xres, const V1<const double> pres, double* WAQ, double* WPH, double* SATR,
+           double* PROPS, int& IERR) {
+    const V1<double> waq{WAQ};
+    const V1<double> wph{WPH};
+    bool finite = true;
+    for (int j = 1; j <= NCOMP; ++j) {
+        wph(j) = pres(j) * MOLMASS(j);
+        finite = finite && std::isfinite(wph(j));
+    }
+    for (int i = 1; i <= NAQ; ++i) {
+        waq(i) = xres(i) * MOLMASS(i);
+        finite = finite && std::isfinite(waq(i));
+    }
+    if (!finite) OVERFLOWEXIT(WAQ, WPH, SATR, PROPS, IERR);
+}
+
+}  // namespace
 
 void EQLBM(const double& TEMP, const double* XIN, double* KFAC, double* XAQ, double* XPH, double* SATR,
            double* PROPS, double& TLIM, int& IERR) {
@@ -41,11 +67,7 @@ void EQLB(const double& TEMP, const double* WIN, double* KFAC, double* WAQ, doub
 
     EQLBM(TEMP, moles.data(), KFAC, xres.data(), pres.data(), SATR, PROPS, TLIM, IERR);
 
-    // grams with the molar masses of this computation's set-up
-    if (IERR == 0) {
-        for (int j = 1; j <= NCOMP; ++j) wph(j) = pres(j) * MOLMASS(j);
-        for (int i = 1; i <= NAQ; ++i) waq(i) = xres(i) * MOLMASS(i);
-    }
+    if (IERR == 0) grams({xres.data()}, {pres.data()}, WAQ, WPH, SATR, PROPS, IERR);
 }
 
 void EQLBX(const double& TEMP, const double* WIN, double* KFAC, double* WAQ, double* WPH, int* IPHASE,
@@ -67,10 +89,7 @@ void EQLBX(const double& TEMP, const double* WIN, double* KFAC, double* WAQ, dou
 
     EQLBMM(TEMP, XF.data(), KFAC, xres.data(), pres.data(), IPHASE, SATR, PROPS, TLIM, IERR);
 
-    if (IERR == 0) {
-        for (int j = 1; j <= NCOMP; ++j) wph(j) = pres(j) * MOLMASS(j);
-        for (int i = 1; i <= NAQ; ++i) waq(i) = xres(i) * MOLMASS(i);
-    }
+    if (IERR == 0) grams({xres.data()}, {pres.data()}, WAQ, WPH, SATR, PROPS, IERR);
 }
 
 }  // namespace merux

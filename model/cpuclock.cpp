@@ -3,9 +3,16 @@
 //
 // A read of the process CPU clock costs about a microsecond, as much as a whole
 // activity evaluation, so the evaluation reads a cached value: the clock is read
-// again when the cheap coarse monotonic clock shows that about a millisecond of
-// wall time has passed since the last read (CPU time cannot pass faster), and
-// in any case after a thousand cached reads.
+// again when the cheap coarse monotonic clock shows that a millisecond of wall
+// time has passed since the last read, and in any case after 1024 cached reads.
+// The coarse clock advances in ticks of the system timer (4 ms on a kernel at
+// 250 Hz, some 16 ms on Windows), not in milliseconds, and the process CPU time
+// passes faster than wall time when several threads of the host are busy (a
+// staleness of about 9 ms has been seen with two): the cached value can lag by
+// more than the wall time since the last read. The 1024-read bound limits the
+// lag to the wall time of 1024 evaluations (a millisecond or a few) times the
+// number of the process's busy threads; against a limit compared in whole
+// seconds that is immaterial.
 #include <ctime>
 
 #ifdef _WIN32
@@ -26,7 +33,7 @@ struct CpuClockCache {
 };
 CpuClockCache CLK;
 
-constexpr long long RELOADNS = 1000000;  // re-read after about 1 ms of wall time
+constexpr long long RELOADNS = 1000000;  // re-read after 1 ms of wall time (one tick of the coarse clock or more)
 constexpr int RELOADUSES = 1024;        // ... or after this many cached reads
 
 #ifdef _WIN32
@@ -74,7 +81,8 @@ double CPUTIME() {
 }
 
 // The process CPU time as the time limit sees it: the last reading, refreshed
-// when it may be a millisecond old. Never later than the true CPU time.
+// after a tick of the coarse clock or 1024 reads. Never later than the true
+// CPU time.
 double CPUTIMECACHED() {
     if (++CLK.uses < RELOADUSES) {
         const long long now = coarsens();

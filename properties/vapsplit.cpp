@@ -59,7 +59,12 @@ bool liquidvapour(double T, double& P, double* XLIQ, const V1<double> xvap, doub
     MS.TSYS = T;
     MS.IVAPFLAG = 1;
 
-    if (xl(1) < BUBWATER) {
+    if (!(std::isfinite(P) && P > 0.0)) {
+        // No vapour at a pressure that is not a positive number: neither a
+        // bubble pressure (its first fugacity evaluation is made at P) nor a
+        // split, as for a liquid without water; PSYS keeps what it held.
+        MS.NVAPLIST = 0;
+    } else if (xl(1) < BUBWATER) {
         MS.NVAPLIST = 0;
         MS.PSYS = P;
     } else {
@@ -70,8 +75,8 @@ bool liquidvapour(double T, double& P, double* XLIQ, const V1<double> xvap, doub
         if (MS.ITIMEOUT == 1) return false;
         const double Pb = MS.PSYS;
 
-        // a split needs a vapour at a positive pressure below the bubble pressure
-        if (P > 0.0 && Pb - P > SPLITTOL) {
+        // a split needs a vapour below the bubble pressure
+        if (Pb - P > SPLITTOL) {
             MS.PSYS = P;
             const int nv = MS.NVAPLIST;
 

@@ -62,7 +62,8 @@ void NEWTONEQ(double* n, double* reactamt, int actflag, int J1, int J2, const in
 
 // Homogeneous equilibrium of the 9 species (water and the dependent species):
 // lists the reactions into list(1..count), seeds them, runs NEWTONEQ ideal, then
-// with activities.
+// with activities. status: that of the last NEWTONEQ run, or 1 without a run
+// when the seeds drive the water of the solution to or below 0.
 void SPECIATE(double* n, int& count, int* list, int& status);
 
 // Sets the temperature state to T and re-speciates source into target (which may be

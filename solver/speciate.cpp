@@ -58,6 +58,7 @@ void SPECIATE(double* np, int& count, int* listp, int& status) {
     const int ioh = MS.IOHMINUS;
 
     for (int i = 1; i <= NAQ; ++i) SS.TALLY(i) = 0.0;
+    const bool water = n(1) > 0.0;  // the solution has water to speciate in
 
     // Water seed: when the H+ and OH- molalities multiply to less than Kw, start
     // the dissociation ten times sqrt(Kw) mol/kg forward.
@@ -100,6 +101,14 @@ void SPECIATE(double* np, int& count, int* listp, int& status) {
     n(1) = n(1) + w;
     n(ih) = n(ih) - w;
     n(ioh) = n(ioh) - w;
+
+    // The seeds are 1e-6 of the ion amounts: ions in such excess over the
+    // water (some 3e7 mol of SO4-- per kg) that the repair takes more water
+    // than there is leave a solution without water, which has no speciation.
+    if (water && !(n(1) > 0.0)) {
+        status = 1;
+        return;
+    }
 
     int imax = 0;
     double smax = 0.0;

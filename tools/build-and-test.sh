@@ -23,7 +23,7 @@ build_and_test() {
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMERUX_M32="$m32" -DMERUX_REFERENCE_RESULTS="$ref"
     cmake --build "$dir" -j "$jobs"
     echo "== linux$bits: tests"
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error --timeout 300
 }
 
 (($# > 0)) || set -- 64 32

@@ -26,4 +26,4 @@ cmake --build "$dir" -j "$jobs"
 echo "== asan+ubsan: tests"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error -E '^export_table$'
+ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error --timeout 300 -E '^export_table$'

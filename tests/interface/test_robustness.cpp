@@ -146,9 +146,11 @@ enum class Via { EQLBMM, EQLBM, EQLB, EQLBX };
 
 // One call with every argument in a record (tests/interface/eqlb_call.hpp) and
 // the entry point it goes through; the feed in mol (EQLBMM, EQLBM) or g (EQLB,
-// EQLBX), 9 entries for EQLBM and EQLB, 27 for the others.
+// EQLBX), 9 entries for EQLBM and EQLB, 27 for the others. FEEDMOL keeps the
+// feed of the last run in mol, as the entry point divided it.
 struct Call : eqlbtest::Call {
     Via via = Via::EQLBMM;
+    double FEEDMOL[NCOMP] = {};
 
     Call& via_(Via v) {
         via = v;
@@ -175,7 +177,11 @@ struct Call : eqlbtest::Call {
         return *this;
     }
 
+    bool grams() const { return via == Via::EQLB || via == Via::EQLBX; }
+
     void run() {
+        const int nin = via == Via::EQLBM || via == Via::EQLB ? NAQ : NCOMP;
+        for (int j = 1; j <= NCOMP; ++j) FEEDMOL[j - 1] = j <= nin ? XIN[j - 1] / (grams() ? MOLMASS(j) : 1.0) : 0.0;
         switch (via) {
             case Via::EQLBMM: eqlbtest::Call::run(); break;
             case Via::EQLBM: eqlbm(); break;
@@ -193,9 +199,32 @@ bool sameBytes(const Call& a, const Call& b) {
            eq(a.TLIM, b.TLIM) && eq(a.IERR, b.IERR);
 }
 
+// The result of a call in mol.
+Call inMoles(const Call& c) {
+    Call m = c;
+    if (c.grams()) {
+        for (int i = 1; i <= NAQ; ++i) m.XAQ[i - 1] = c.XAQ[i - 1] / MOLMASS(i);
+        for (int j = 1; j <= NCOMP; ++j) m.XPH[j - 1] = c.XPH[j - 1] / MOLMASS(j);
+    }
+    return m;
+}
+
+// Whether the solution and the separate phases of a result with an empty
+// solution hold one phase: a feed taken whole as that phase.
+bool onePhaseAlone(const Call& c) {
+    int phases = 0;
+    for (double x : c.XPH) phases += x != 0.0;
+    bool empty = true;
+    for (int i = 2; i <= NAQ; ++i) empty = empty && c.XAQ[i - 1] == 0.0;
+    return phases == 1 && empty;
+}
+
 // What holds after any call: status 0 or 1, entries 11..20 of the record 0,
 // and with status 0 every amount, ratio and property finite and every ratio
-// non-negative; a failed gram call returns no amounts.
+// non-negative, and the elements of the feed held by the solution and the
+// phases (a feed taken as one pure phase keeps its trace of other solutes
+// within 1e-3); a failed gram call returns no amounts. After the exit for a
+// result that is not finite nothing of the call's carries Inf or NaN.
 void expectSound(const Call& c) {
     ASSERT_TRUE(c.IERR == 0 || c.IERR == 1) << c.IERR;
     for (int k = 11; k <= 20; ++k) EXPECT_EQ(c.PROPS[k - 1], 0.0) << "PROPS " << k;
@@ -205,9 +234,14 @@ void expectSound(const Call& c) {
         for (int k = 1; k <= 10; ++k) EXPECT_TRUE(std::isfinite(c.PROPS[k - 1])) << "PROPS " << k;
         for (int k = 1; k <= 36; ++k)
             EXPECT_TRUE(std::isfinite(c.SATR[k - 1]) && c.SATR[k - 1] >= 0.0) << "SATR " << k << " " << c.SATR[k - 1];
-    } else if (c.via == Via::EQLB || c.via == Via::EQLBX) {
+        eqlbtest::expectBalanced(c.FEEDMOL, inMoles(c), onePhaseAlone(c) ? 1e-3 : 1e-9);
+    } else if (c.grams()) {
         for (double x : c.XAQ) EXPECT_EQ(x, 0.0);
         for (double x : c.XPH) EXPECT_EQ(x, 0.0);
+    }
+    for (int k = 1; k <= 36; ++k) EXPECT_FALSE(std::isnan(c.SATR[k - 1]) || std::isinf(c.SATR[k - 1])) << "SATR " << k;
+    if (c.via == Via::EQLBMM) {
+        for (int j = 1; j <= NCOMP; ++j) EXPECT_TRUE(std::isfinite(c.XIN[j - 1]) || !std::isfinite(c.FEEDMOL[j - 1]));
     }
 }
 
@@ -278,6 +312,16 @@ std::vector<Regression> regressions() {
         {"negative hydrogen ion over a trace of water",
          Call().via_(Via::EQLBM).at(288.12481879911496).feed(1, 7.8278782330052636e-07)
              .feed(3, -0.0027466239414053557).limit(0.0)},
+        {"1e308 g of water, 5e307 g of SO4--: 1e306 mol of NN+, whose grams overflow",
+         Call().via_(Via::EQLB).feed(1, 1e308).feed(7, 5e307)},
+        {"the same through the 27-component gram call", Call().via_(Via::EQLBX).feed(1, 1e308).feed(7, 5e307)},
+        {"3e7 mol of SO4-- per kg of water: the speciation's seeds take all the water",
+         Call().via_(Via::EQLBM).feed(1, 55.508).feed(7, 3e7)},
+        {"1e100 mol of SO4-- per kg of water", Call().via_(Via::EQLBM).feed(1, 55.508).feed(7, 1e100)},
+        {"a trace of water under 20 mol of Na+: the search's dry route drops the ion",
+         Call().feed(1, 1.232287258371782e-11).feed(2, 19.675593194476232).limit(0.0)},
+        {"-1 mol of water under 10 mol of NaCl: a species mass below 1e-11 g takes the dry-feed exit",
+         Call().feed(1, -1.0).feed(10, 10.0)},
     };
 }
 
@@ -428,6 +472,52 @@ TEST(Robustness, FuzzedInputsGiveASoundResult) {
         Call c = r.call;
         c.run();
         expectSound(c);
+    }
+}
+
+// Sulphate in such excess over its water (3e7 mol/kg and more) that the
+// speciation's seeds take all the water: the feed is stopped as one without
+// water, status 1, no amounts, no properties, the saturation ratios as given
+// and the feed dissolved and balanced on the kilogram-water basis, not
+// speciated. At 2e7 mol/kg the water pays for the seeds and the computation
+// runs its course.
+TEST(Robustness, IonsThatTakeAllTheWaterStopAsAFeedWithoutWater) {
+    for (const double so4 : {3e7, 1e100}) {
+        SCOPED_TRACE(so4);
+        Call c = Call().feed(1, 55.508).feed(7, so4);
+        c.run();
+        EXPECT_EQ(c.IERR, 1);
+        for (double x : c.XAQ) EXPECT_EQ(x, 0.0);
+        for (double x : c.XPH) EXPECT_EQ(x, 0.0);
+        for (double x : c.PROPS) EXPECT_EQ(x, 0.0);
+        for (double x : c.SATR) EXPECT_EQ(x, eqlbtest::SATSET);
+        const double W = 55.508 * MOLMASS(1) / 1000.0;
+        for (int i = 1; i <= NCOMP; ++i) {
+            const double want = i == 1 ? 55.508 / W : i == 4 ? 2 * so4 / W : i == 7 ? so4 / W : 0.0;
+            EXPECT_DOUBLE_EQ(c.xin(i), want) << i;
+        }
+    }
+    Call c = Call().feed(1, 55.508).feed(7, 2e7);
+    c.run();
+    EXPECT_GT(c.xin(1), 0.0);
+    EXPECT_NE(c.satr(1), eqlbtest::SATSET);
+}
+
+// Grams beyond the range of doubles from finite moles (1e306 mol of NN+ at
+// 199 g/mol): the exit for a result that is not finite, status 1, no grams,
+// the properties record and the saturation ratios the computation wrote
+// cleared.
+TEST(Robustness, GramsThatOverflowAreNoResult) {
+    for (Via via : {Via::EQLB, Via::EQLBX}) {
+        SCOPED_TRACE(int(via));
+        Call c = Call().via_(via).feed(1, 1e308).feed(7, 5e307);
+        c.run();
+        EXPECT_EQ(c.IERR, 1);
+        for (double x : c.XAQ) EXPECT_EQ(x, 0.0);
+        for (double x : c.XPH) EXPECT_EQ(x, 0.0);
+        for (double x : c.PROPS) EXPECT_EQ(x, 0.0);
+        for (double x : c.SATR) EXPECT_EQ(x, 0.0);
+        EXPECT_EQ(c.TLIM, 600.0);
     }
 }
 

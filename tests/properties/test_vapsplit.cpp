@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "tests/properties/vapourfixture.hpp"
 
@@ -113,6 +114,53 @@ TEST(VapourSplit, NoSplitAtOrAboveTheBubblePressure) {
     const Split s = vapeqlb(T, Pb - 1e-8, feed);
     EXPECT_GT(s.vap[0], 0.0);
     EXPECT_LT(s.vap[0], 1e-3);
+}
+
+// A pressure that is not a positive number has no vapour: no bubble pressure
+// (whose first fugacity evaluation would be made at P) and no split; the
+// liquid is speciated at T as it is below its bubble pressure's reach, P comes
+// back as given and PSYS keeps what it held. Both drivers.
+TEST(VapourSplit, NoVapourAtAPressureThatIsNotPositive) {
+    const double T = 100.0 + TK;
+    const Species feed = nacl(1.0);
+    const Split ref = vapeqlb(T, 1e3, feed);  // far above the bubble pressure: no split
+    ASSERT_EQ(ref.HPH, 0.0);
+    constexpr double PHELD = 7.25;  // what PSYS holds before the call
+    for (const double P : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(P);
+        start(T, feed);
+        MS.PSYS = PHELD;
+        Split s;
+        s.P = P;
+        s.vap.fill(-4.0);
+        VAPEQLB(T, s.P, feed.data(), s.liq.data(), s.vap.data(), 1.0, s.HSOL, s.HPH);
+        EXPECT_EQ(std::memcmp(&s.P, &P, sizeof P), 0);
+        EXPECT_EQ(MS.PSYS, PHELD);
+        EXPECT_EQ(MS.NVAPLIST, 0);
+        EXPECT_EQ(MS.IVAPFLAG, 0);
+        for (int i = 0; i < NAQ; ++i) {
+            EXPECT_EQ(s.vap[i], 0.0);
+            EXPECT_EQ(s.liq[i], ref.liq[i]);
+        }
+        EXPECT_EQ(s.HPH, 0.0);
+        EXPECT_EQ(s.HSOL, ref.HSOL);
+
+        start(T, feed);
+        MS.PSYS = PHELD;
+        Species liq;
+        liq.fill(-4.0);
+        int ivout[NAQ] = {-4};
+        double xvout[NAQ] = {-4.0};
+        int nvout = -4, ivstat = -4;
+        double Parg = P;
+        VAPEQLB2(T, Parg, 0, feed.data(), ivout, liq.data(), xvout, nvout, ivstat);
+        EXPECT_EQ(std::memcmp(&Parg, &P, sizeof P), 0);
+        EXPECT_EQ(MS.PSYS, PHELD);
+        EXPECT_EQ(nvout, 0);
+        EXPECT_EQ(ivstat, 0);
+        EXPECT_EQ(ivout[0], -4);
+        for (int i = 0; i < NAQ; ++i) EXPECT_NEAR(liq[i], ref.liq[i], 1e-12 * std::fabs(ref.liq[i]));
+    }
 }
 
 TEST(VapourSplit, TooLittleFeedWater) {

@@ -65,6 +65,29 @@ TEST(Speciate, SulphateFormsBisulphateAndRepairsHydrogen) {
     EXPECT_NEAR(s.n(W), f(W) - 2 * s1 + 1.01 * h, 1e-13);
 }
 
+// Sulphate in such excess over 1 kg of water that the bisulphate seed (2e-6 of
+// it) and the repair of the H+ it takes need more than the 55.5 mol of water
+// there is (from about 2.75e7 mol/kg on): the solution has no speciation,
+// status 1 without a Newton run. Below that the water pays for the seeds.
+TEST(Speciate, SeedsThatTakeAllTheWaterLeaveNoSolution) {
+    for (const double so4 : {2e7, 3e7, 1e100}) {
+        SCOPED_TRACE(so4);
+        Feed f = perkg(2 * so4, 0, 0, 0, so4, 0);
+        const double water = f(W);
+        startcomputation(T25, f);
+        int count = -1, list[12] = {}, status = 0;
+        SPECIATE(f.data(), count, list, status);
+        const double left = water - 1.01 * 2e-6 * so4;  // the water after the repair, about
+        if (left > 0.0) {
+            EXPECT_GT(f(W), 0.0);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_LE(f(W), 0.0);
+            EXPECT_NEAR(f(W), left, 1e-7 * std::fabs(left));
+        }
+    }
+}
+
 TEST(Speciate, BisulphateListedOnceWithForwardSeed) {
     const Feed f = perkg(1, 0, 0, 1, 0, 0);
     const Seeded s = seeded(f);
