@@ -25,8 +25,11 @@ void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const i
     bool failed = false;
     for (int iter = 1;; ++iter) {
         int actstat = 0;
-        ACTRESID(np, 3, condp, reactp, J, A.data(), actflag, actstat);
-        if (MS.ITIMEOUT == 1) return;
+        ACTRESID(np, 3, condp, reactp, J, A.data(), actflag, actstat, J1 == 0);
+        if (MS.ITIMEOUT == 1) {
+            PHASEINDICES();
+            return;
+        }
 
         // Fold the collecting row (supersaturated phases outside the list) into
         // the last condition, so that the step also works against them.
@@ -119,6 +122,7 @@ void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const i
 
     // Largest saturation index of the pure phases (vapour excluded), from the
     // last activity evaluation; a tie keeps the lower component number.
+    PHASEINDICES();
     SMAX = -1e30;
     for (int k = NION + 2; k <= NCOMP; ++k) {
         if (PHASETYPE(k) != 3 && MS.LNSATR(k) > SMAX) {
