@@ -143,12 +143,33 @@ void PHASEINDICES() {
         MS.LNSATR(k) = componentindex(SP.col[k], k, D.lna, D.absent, MT, false);
 }
 
+void EVALSAVE(EvalState& s) {
+    PHASEINDICES();
+    s.XMOLE = MS.XMOLE;
+    s.LNGAM = MS.LNGAM;
+    s.DLNGDN = MS.DLNGDN;
+    s.LNSATR = MS.LNSATR;
+    s.LNX = MS.LNX;
+}
+
+void EVALRESTORE(const EvalState& s) {
+    MS.XMOLE = s.XMOLE;
+    MS.LNGAM = s.LNGAM;
+    MS.DLNGDN = s.DLNGDN;
+    MS.LNSATR = s.LNSATR;
+    MS.LNX = s.LNX;
+    MS.DEFERRED.pending = 0;
+}
+
 void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, int J, double* Ap, int actflag,
               int& status, bool phasefree) {
     const V1<const double> n{np};
     const V1<const int> cond{condp};
     const V1<const int> react{reactp};
     const M1<double> A{Ap, LDA};
+
+    ++MS.NEVAL;
+    MS.EVALDONE = 0;
 
     // 1. Time limit: elapsed CPU seconds, truncated toward zero
     const double elapsed = std::trunc(CPUTIMECACHED() - MS.CPUSTART);
@@ -314,6 +335,7 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
         D.absent = absent;
         D.pending = 1;
     }
+    MS.EVALDONE = 1;
 }
 
 void SATINDEX(const double* np, double* SIp) {

@@ -72,6 +72,8 @@ struct ModelState {
         Arr<double, NAQ> lna;  // ln activity of each species in that evaluation
         unsigned absent;    // bit i set for each ion i absent from it
     } DEFERRED;                      // indices left by a phase-free Newton evaluation (ACTRESID, PHASEINDICES)
+    unsigned long NEVAL;             // ACTRESID calls so far (wraps)
+    int EVALDONE;                    // 1: the last ACTRESID call formed its indices
 
     // --- CPU-time limit ---
     double CPUSTART;  // process CPU time at the start of the computation, s
@@ -93,6 +95,21 @@ struct ModelState {
 };
 
 extern ModelState MS;
+
+// The solution state that an activity evaluation leaves for later steps to
+// read: mole fractions, ln gamma, composition derivatives, saturation indices
+// and ln x.
+struct EvalState {
+    Arr<double, NAQ> XMOLE;
+    Arr<double, NAQ> LNGAM;
+    Mat<double, NAQ, NAQ> DLNGDN;
+    Arr<double, NCOMP> LNSATR;
+    Arr<double, NAQ> LNX;
+};
+
+// Copies of that state (every index formed), out of MS and back into it.
+void EVALSAVE(EvalState& s);
+void EVALRESTORE(const EvalState& s);
 
 // Set-up of a computation: UNIQUAC surface matrix and volume copy, infinite-
 // dilution combinatorial terms, H+/OH- indices, SRK constants, molar masses of
