@@ -73,6 +73,29 @@ bool diagonalQ() {
     return (off[0] | off[1]) == 0;
 }
 
+// The sums over l of row i of the composition derivatives for the pairs of j
+// from P0 on, all pairs at once, each summed over l in order: s_j +=
+// E(l, j) F(l, i), less E(l, i) QMAT(l, j) in the pair holding j = l (the
+// only one where QMAT(l, j) is not 0). A term with F(l, i) = 0 adds a zero
+// of either sign to a sum that is never -0 (it starts at +0) and changes no
+// bit of it, so the terms are added whatever F(l, i) is.
+template <int P0>
+inline void Gsums(const double* fi, const double* ei, const v2 (&ET)[NAQ][NPAIR], const v2 (&QD)[NAQ],
+                  v2 (&s)[NPAIR]) {
+    for (int p = P0; p < NPAIR; ++p) s[p] = v2{};
+#pragma GCC unroll 9
+    for (int l = 0; l < NAQ; ++l) {
+        const v2 f = splat(fi[l]);
+#pragma GCC unroll 5
+        for (int p = P0; p < NPAIR; ++p) {
+            if (l / 2 == p)
+                s[p] += ET[l][p] * f - splat(ei[l]) * QD[l];
+            else
+                s[p] += ET[l][p] * f;
+        }
+    }
+}
+
 // ln gamma into UNIQWORK.lngam and lngam(1..n); with mode 2 or more the
 // temperature derivatives into dlngdt(1..n); with every mode but 0 and 2 the
 // composition derivatives G(i, j) = N d ln gamma_i / d n_j into G (ld 9).
@@ -285,7 +308,7 @@ void uniquac(int mode, int n, const double* xp, double* lngamp, double* Gp, doub
     // Row i for all pairs of j from the one holding the diagonal on (a lane
     // below the diagonal comes along and is not stored): for each l in order,
     // s_j += E(l, j) F(l, i) - E(l, i) QMAT(l, j), where QMAT(l, j) is 0 but
-    // for j = l, and E(l, j) F(l, i) is 0 for every j when F(l, i) is.
+    // for j = l (Gsums).
     v2 ET[NAQ][NPAIR];                 // E(l, j) by rows, in pairs of j
     v2 QD[NAQ];                        // QMAT(l, j) of the pair holding j = l
     v2 omv[NPAIR], th[NPAIR], rh[NPAIR];  // 1 - v_j, theta'_j, rho_j
@@ -310,14 +333,16 @@ void uniquac(int mode, int n, const double* xp, double* lngamp, double* Gp, doub
         const v2 omvi = splat(1.0 - v(i));
         const v2 qi = splat(QPAR(i));
         const v2 zri = splat(ZHALF * rho(i));
-        for (int p = (i - 1) / 2; p < NPAIR; ++p) {  // from the pair holding j = i
-            v2 s = {};
-            for (int l = 0; l < NAQ; ++l) {
-                if (l / 2 == p)
-                    s += ET[l][p] * splat(fi[l]) - splat(ei[l]) * QD[l];
-                else if (fi[l] != 0.0)
-                    s += ET[l][p] * splat(fi[l]);
-            }
+        v2 sums[NPAIR];
+        switch ((i - 1) / 2) {  // from the pair holding j = i
+            case 0: Gsums<0>(fi, ei, ET, QD, sums); break;
+            case 1: Gsums<1>(fi, ei, ET, QD, sums); break;
+            case 2: Gsums<2>(fi, ei, ET, QD, sums); break;
+            case 3: Gsums<3>(fi, ei, ET, QD, sums); break;
+            default: Gsums<4>(fi, ei, ET, QD, sums); break;
+        }
+        for (int p = (i - 1) / 2; p < NPAIR; ++p) {
+            const v2 s = sums[p];
             const v2 g = omvi * omv[p] + qi * th[p] * (splat(1.0) - zri * rh[p]) + s;
             for (int h = 0; h < 2; ++h) {
                 const int j = 2 * p + 1 + h;
