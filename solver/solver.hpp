@@ -30,6 +30,16 @@ struct SolverState {
     // NEWTONEQ: full Newton change of each species, sum_j STOICH(i, reaction(j)) x_j
     Arr<double, NAQ> DELTAN;
 
+    // NEWTONEQ: the amounts at the start of each of the last NREPEAT
+    // iterations, a hash of them and the extent steps H x_j applied in them,
+    // by iteration number modulo NREPEAT; NOREPEATJUMP 1 evaluates every
+    // iteration of a run that repeats itself.
+    static constexpr int NREPEAT = 16;
+    double REPN[NREPEAT][NAQ];
+    unsigned long long REPKEY[NREPEAT];
+    double REPHX[NREPEAT][50];
+    int NOREPEATJUMP;
+
     // SPECIATE: reaction tallies (the reactant amounts of its Newton runs) and the
     // seed extents of the listed reactions (SEED(1) doubles as scratch of the H+/OH- repair)
     Arr<double, NAQ> TALLY;
