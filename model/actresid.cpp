@@ -113,14 +113,63 @@ const MolalityTerms& molalityterms(const StoichSparse& SP) {
     return T;
 }
 
+// Saturation index of component k from the ln activities lna(1..9) of the
+// species: 0 for a basis species, -10 with a constituent ion absent (bit set
+// in absent), else the sum of the activities minus ln K on the mole-fraction
+// scale and, with the vapour term on, the ln fugacity of a vapour component.
+inline double componentindex(const StoichColumn& c, int k, const Arr<double, NAQ>& lna, unsigned absent,
+                             const MolalityTerms& MT, bool vapour) {
+    if (c.basis) return 0.0;
+    if (c.ionmask & absent) return -10.0;
+    double sk = 0.0;
+    for (int m = 0; m < c.nion; ++m) sk += c.nuion[m] * lna(c.ion[m]);
+
+    double fk = 0.0;  // ln fugacity of a vapour component
+    if (c.vapour && vapour) SRKFUG(k, fk);
+
+    // ln K on the molality scale, converted to mole fractions by the net ion count
+    return c.nuw * lna(1) + sk - MS.LNK(k) - MT.dlnMw[k] - fk;
+}
+
 }  // namespace
 
+void PHASEINDICES() {
+    auto& D = MS.DEFERRED;
+    if (D.pending == 0) return;
+    D.pending = 0;
+    const StoichSparse& SP = stoichsparse();
+    const MolalityTerms& MT = molalityterms(SP);
+    for (int k = NAQ + 1; k <= NCOMP; ++k)
+        MS.LNSATR(k) = componentindex(SP.col[k], k, D.lna, D.absent, MT, false);
+}
+
+void EVALSAVE(EvalState& s) {
+    PHASEINDICES();
+    s.XMOLE = MS.XMOLE;
+    s.LNGAM = MS.LNGAM;
+    s.DLNGDN = MS.DLNGDN;
+    s.LNSATR = MS.LNSATR;
+    s.LNX = MS.LNX;
+}
+
+void EVALRESTORE(const EvalState& s) {
+    MS.XMOLE = s.XMOLE;
+    MS.LNGAM = s.LNGAM;
+    MS.DLNGDN = s.DLNGDN;
+    MS.LNSATR = s.LNSATR;
+    MS.LNX = s.LNX;
+    MS.DEFERRED.pending = 0;
+}
+
 void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, int J, double* Ap, int actflag,
-              int& status) {
+              int& status, bool phasefree) {
     const V1<const double> n{np};
     const V1<const int> cond{condp};
     const V1<const int> react{reactp};
     const M1<double> A{Ap, LDA};
+
+    ++MS.NEVAL;
+    MS.EVALDONE = 0;
 
     // 1. Time limit: elapsed CPU seconds, truncated toward zero
     const double elapsed = std::trunc(CPUTIMECACHED() - MS.CPUSTART);
@@ -194,10 +243,13 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
     // reaction without species.
     unsigned char rowof[NCOMP + 1];  // positions up to J < LDA
     int colS[LDA];
+    bool aqueousrows = true;  // every condition an aqueous species (or none)
     if (rowsfit) {
         for (int k = 0; k <= NCOMP; ++k) rowof[k] = 0;
-        for (int q = J; q >= 1; --q)
+        for (int q = J; q >= 1; --q) {
             if (cond(q) >= 1 && cond(q) <= NCOMP) rowof[cond(q)] = q;
+            if (cond(q) > NAQ) aqueousrows = false;
+        }
         for (int q = 1; q <= J; ++q) {
             const int S = cond(q) <= NAQ ? cond(q) : react(q);
             colS[q - 1] = (S >= 1 && S <= NCOMP) ? S : 0;
@@ -240,33 +292,27 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
         }
     }
 
-    // 7. Saturation indices and Newton rows
+    // 7. Saturation indices and Newton rows. A Newton run without phase
+    // conditions reads neither the collecting row nor, until its end, the
+    // indices of the non-aqueous components: with aqueous conditions alone
+    // (and no vapour term) those indices are left for PHASEINDICES, which
+    // forms them from the activities kept here.
+    phasefree = phasefree && rowsfit;
+    const bool defer = phasefree && aqueousrows && !vapour;
     auto& LNSATR = MS.LNSATR;
-    for (int k = 1; k <= NCOMP; ++k) {
+    auto& D = MS.DEFERRED;
+    D.pending = 0;
+    for (int k = 1; k <= (defer ? NAQ : NCOMP); ++k) {
         const StoichColumn& c = SP.col[k];
-        if (c.basis) {
-            LNSATR(k) = 0.0;
-            continue;
-        }
-        if (c.ionmask & absent) {
-            LNSATR(k) = -10.0;
-            continue;
-        }
-        double sk = 0.0;
-        for (int m = 0; m < c.nion; ++m) sk += c.nuion[m] * lna(c.ion[m]);
-
-        double fk = 0.0;  // ln fugacity of a vapour component
-        if (c.vapour && vapour) SRKFUG(k, fk);
-
-        // ln K on the molality scale, converted to mole fractions by the net ion count
-        const double Sk = c.nuw * lna(1) + sk - MS.LNK(k) - MT.dlnMw[k] - fk;
+        const double Sk = componentindex(c, k, lna, absent, MT, vapour);
         LNSATR(k) = Sk;
+        if (c.basis || (c.ionmask & absent)) continue;
 
         if (!rowsfit) continue;
 
         int O = rowof[k];
         if (O == 0) {
-            if (!(Sk > 1e-10 && c.pure)) continue;
+            if (phasefree || !(Sk > 1e-10 && c.pure)) continue;
             O = J + 1;  // the collecting row of supersaturated phases outside the list
         }
 
@@ -284,6 +330,12 @@ void ACTRESID(const double* np, int mode, const int* condp, const int* reactp, i
         }
         A(O, J + 1) -= Sk;
     }
+    if (defer) {
+        for (int i = 1; i <= NAQ; ++i) D.lna(i) = lna(i);
+        D.absent = absent;
+        D.pending = 1;
+    }
+    MS.EVALDONE = 1;
 }
 
 void SATINDEX(const double* np, double* SIp) {

@@ -67,6 +67,13 @@ struct ModelState {
     Arr<double, NCOMP> LNSATR;       // saturation index of every component
     Arr<double, NAQ> LNX;            // ACTRESID work: ln x_i of species 2..9 (-170 at or below 1e-75)
     Arr<double, NAQ> DHWORK;         // DEBYEHUCKEL work: temperature derivative of each Debye-Hueckel term
+    struct {
+        int pending;        // 1: LNSATR(10..27) of the last evaluation not yet formed
+        Arr<double, NAQ> lna;  // ln activity of each species in that evaluation
+        unsigned absent;    // bit i set for each ion i absent from it
+    } DEFERRED;                      // indices left by a phase-free Newton evaluation (ACTRESID, PHASEINDICES)
+    unsigned long NEVAL;             // ACTRESID calls so far (wraps)
+    int EVALDONE;                    // 1: the last ACTRESID call formed its indices
 
     // --- CPU-time limit ---
     double CPUSTART;  // process CPU time at the start of the computation, s
@@ -88,6 +95,21 @@ struct ModelState {
 };
 
 extern ModelState MS;
+
+// The solution state that an activity evaluation leaves for later steps to
+// read: mole fractions, ln gamma, composition derivatives, saturation indices
+// and ln x.
+struct EvalState {
+    Arr<double, NAQ> XMOLE;
+    Arr<double, NAQ> LNGAM;
+    Mat<double, NAQ, NAQ> DLNGDN;
+    Arr<double, NCOMP> LNSATR;
+    Arr<double, NAQ> LNX;
+};
+
+// Copies of that state (every index formed), out of MS and back into it.
+void EVALSAVE(EvalState& s);
+void EVALRESTORE(const EvalState& s);
 
 // Set-up of a computation: UNIQUAC surface matrix and volume copy, infinite-
 // dilution combinatorial terms, H+/OH- indices, SRK constants, molar masses of
@@ -119,9 +141,16 @@ void DEBYEHUCKEL(int n, int mode, const double* x, double* lngam, double* dlngdt
 
 // Activity evaluation of the 9 species amounts n: time limit, mole fractions,
 // ln gamma, saturation indices LNSATR and (mode 3, 4) the Newton rows of the J
-// conditions into A (ld 50).
+// conditions into A (ld 50). phasefree: rows for a Newton run without phase
+// conditions, which reads no collecting row (it stays 0) and the indices of
+// components 10..27 only after its last evaluation: with aqueous conditions
+// and the vapour term off these are formed by PHASEINDICES.
 void ACTRESID(const double* n, int mode, const int* cond, const int* react, int J, double* A, int actflag,
-              int& status);
+              int& status, bool phasefree = false);
+
+// LNSATR(10..27) of the last phase-free evaluation that got as far as its
+// indices, when ACTRESID left them unformed; nothing otherwise.
+void PHASEINDICES();
 
 // Saturation-index vector SI(1..27) of components 10..27 from LNSATR, -50 where a
 // constituent ion is missing.

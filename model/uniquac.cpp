@@ -73,6 +73,55 @@ bool diagonalQ() {
     return (off[0] | off[1]) == 0;
 }
 
+// The sums over l of row i of the composition derivatives for the pairs of j
+// from P0 on, all pairs at once, each summed over l in order: s_j +=
+// E(l, j) F(l, i), less E(l, i) QMAT(l, j) in the pair holding j = l (the
+// only one where QMAT(l, j) is not 0). A term with F(l, i) = 0 adds a zero
+// of either sign to a sum that is never -0 (it starts at +0) and changes no
+// bit of it, so the terms are added whatever F(l, i) is.
+template <int P0>
+inline void Gsums(const double* fi, const double* ei, const v2 (&ET)[NAQ][NPAIR], const v2 (&QD)[NAQ],
+                  v2 (&s)[NPAIR]) {
+    for (int p = P0; p < NPAIR; ++p) s[p] = v2{};
+#pragma GCC unroll 9
+    for (int l = 0; l < NAQ; ++l) {
+        const v2 f = splat(fi[l]);
+#pragma GCC unroll 5
+        for (int p = P0; p < NPAIR; ++p) {
+            if (l / 2 == p)
+                s[p] += ET[l][p] * f - splat(ei[l]) * QD[l];
+            else
+                s[p] += ET[l][p] * f;
+        }
+    }
+}
+
+// Row i of the composition derivatives from the pair P0 holding j = i on,
+// G(i, j) = (1 - v_i)(1 - v_j) + q_i theta'_j (1 - z/2 rho_i rho_j) + s_j,
+// stored with its mirror G(j, i); of the pair P0 a lane with j < i is not
+// stored, nor the padding lane j = NAQ + 1.
+struct GRow {
+    int i;
+    v2 omvi, qi, zri;  // 1 - v_i, q_i, z/2 rho_i
+};
+template <int P0>
+inline void Grow(const GRow& r, const double* fi, const double* ei, const v2 (&ET)[NAQ][NPAIR], const v2 (&QD)[NAQ],
+                 const v2 (&omv)[NPAIR], const v2 (&th)[NPAIR], const v2 (&rh)[NPAIR], const M1<double>& G) {
+    v2 s[NPAIR];
+    Gsums<P0>(fi, ei, ET, QD, s);
+#pragma GCC unroll 5
+    for (int p = P0; p < NPAIR; ++p) {
+        const v2 g = r.omvi * omv[p] + r.qi * th[p] * (splat(1.0) - r.zri * rh[p]) + s[p];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const int j = 2 * p + 1 + h;
+            if (j > NAQ || (p == P0 && j < r.i)) continue;
+            G(r.i, j) = g[h];
+            G(j, r.i) = g[h];
+        }
+    }
+}
+
 // ln gamma into UNIQWORK.lngam and lngam(1..n); with mode 2 or more the
 // temperature derivatives into dlngdt(1..n); with every mode but 0 and 2 the
 // composition derivatives G(i, j) = N d ln gamma_i / d n_j into G (ld 9).
@@ -285,7 +334,7 @@ void uniquac(int mode, int n, const double* xp, double* lngamp, double* Gp, doub
     // Row i for all pairs of j from the one holding the diagonal on (a lane
     // below the diagonal comes along and is not stored): for each l in order,
     // s_j += E(l, j) F(l, i) - E(l, i) QMAT(l, j), where QMAT(l, j) is 0 but
-    // for j = l, and E(l, j) F(l, i) is 0 for every j when F(l, i) is.
+    // for j = l (Gsums).
     v2 ET[NAQ][NPAIR];                 // E(l, j) by rows, in pairs of j
     v2 QD[NAQ];                        // QMAT(l, j) of the pair holding j = l
     v2 omv[NPAIR], th[NPAIR], rh[NPAIR];  // 1 - v_j, theta'_j, rho_j
@@ -294,8 +343,10 @@ void uniquac(int mode, int n, const double* xp, double* lngamp, double* Gp, doub
             const int j = 2 * p + 1;  // 1-based first species of the pair
             ET[l][p] = v2{E(l + 1, j), j + 1 <= NAQ ? E(l + 1, j + 1) : 0.0};
         }
-        const int pl = l / 2;
-        QD[l] = v2{QMAT(l + 1, 2 * pl + 1), 2 * pl + 2 <= NAQ ? QMAT(l + 1, 2 * pl + 2) : 0.0};
+        // QMAT(l, j) of the pair holding j = l: the diagonal entry in its
+        // lane, +0 (every entry off the diagonal, here) in the other
+        const double q = QMAT(l + 1, l + 1);
+        QD[l] = l % 2 == 0 ? v2{q, 0.0} : v2{0.0, q};
     }
     for (int p = 0; p < NPAIR; ++p) {
         const int j = 2 * p + 1;
@@ -307,24 +358,13 @@ void uniquac(int mode, int n, const double* xp, double* lngamp, double* Gp, doub
     for (int i = 1; i <= NAQ; ++i) {
         const double* fi = F.col(i);
         const double* ei = E.col(i);
-        const v2 omvi = splat(1.0 - v(i));
-        const v2 qi = splat(QPAR(i));
-        const v2 zri = splat(ZHALF * rho(i));
-        for (int p = (i - 1) / 2; p < NPAIR; ++p) {  // from the pair holding j = i
-            v2 s = {};
-            for (int l = 0; l < NAQ; ++l) {
-                if (l / 2 == p)
-                    s += ET[l][p] * splat(fi[l]) - splat(ei[l]) * QD[l];
-                else if (fi[l] != 0.0)
-                    s += ET[l][p] * splat(fi[l]);
-            }
-            const v2 g = omvi * omv[p] + qi * th[p] * (splat(1.0) - zri * rh[p]) + s;
-            for (int h = 0; h < 2; ++h) {
-                const int j = 2 * p + 1 + h;
-                if (j < i || j > NAQ) continue;
-                G(i, j) = g[h];
-                G(j, i) = g[h];
-            }
+        const GRow r{i, splat(1.0 - v(i)), splat(QPAR(i)), splat(ZHALF * rho(i))};
+        switch ((i - 1) / 2) {  // from the pair holding j = i
+            case 0: Grow<0>(r, fi, ei, ET, QD, omv, th, rh, G); break;
+            case 1: Grow<1>(r, fi, ei, ET, QD, omv, th, rh, G); break;
+            case 2: Grow<2>(r, fi, ei, ET, QD, omv, th, rh, G); break;
+            case 3: Grow<3>(r, fi, ei, ET, QD, omv, th, rh, G); break;
+            default: Grow<4>(r, fi, ei, ET, QD, omv, th, rh, G); break;
         }
     }
 }

@@ -2,11 +2,37 @@
 // equilibrium conditions are driven to zero by moving the species amounts along
 // a parallel list of reactions (STOICH columns).
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "model/model.hpp"
 #include "solver/solver.hpp"
 
 namespace merux {
+
+namespace {
+
+// A run that has not converged by iteration REPFROM is looked at for a
+// repeat: amounts at the start of an iteration equal bit for bit to those at
+// the start of one p <= NREPEAT iterations earlier. Each iteration is a
+// function of its starting amounts alone (the activity evaluation reads
+// nothing else that changes within a run), so from there on the run goes
+// through the same p iterations again and again, each with the same extent
+// steps, until the iteration limit ends it.
+constexpr int REPFROM = 24;
+constexpr int ITERMAX = 180;
+
+unsigned long long amountkey(const double* n) {
+    unsigned long long h = 0;
+    for (int i = 0; i < NAQ; ++i) {
+        std::uint64_t b;
+        std::memcpy(&b, n + i, sizeof b);
+        h = (h ^ b) * 0x100000001b3ULL;
+    }
+    return h;
+}
+
+}  // namespace
 
 void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const int* condp,
               const int* reactp, int& status, int& IMAX, double& SMAX) {
@@ -23,10 +49,19 @@ void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const i
     status = 0;
 
     bool failed = false;
+    bool watch = SS.NOREPEATJUMP == 0;  // a repeat may still be looked for
     for (int iter = 1;; ++iter) {
+        const int slot = iter % SS.NREPEAT;
+        if (watch && iter > REPFROM - SS.NREPEAT) {
+            std::memcpy(SS.REPN[slot], np, sizeof SS.REPN[slot]);
+            SS.REPKEY[slot] = amountkey(np);
+        }
         int actstat = 0;
-        ACTRESID(np, 3, condp, reactp, J, A.data(), actflag, actstat);
-        if (MS.ITIMEOUT == 1) return;
+        ACTRESID(np, 3, condp, reactp, J, A.data(), actflag, actstat, J1 == 0);
+        if (MS.ITIMEOUT == 1) {
+            PHASEINDICES();
+            return;
+        }
 
         // Fold the collecting row (supersaturated phases outside the list) into
         // the last condition, so that the step also works against them.
@@ -100,7 +135,9 @@ void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const i
             const double x = A(j, J + 1);
             total += std::fabs(S) + std::fabs(x);
             if (std::fabs(S + 1.0) < 1e-70) failed = true;
-            amt(j) = amt(j) - H * x;
+            const double hx = H * x;
+            amt(j) = amt(j) - hx;
+            if (j <= 50) SS.REPHX[slot][j - 1] = hx;
         }
 
         double charge = 0.0;
@@ -113,12 +150,38 @@ void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const i
         for (int i = 1; i <= NAQ; ++i)
             if (!std::isfinite(n(i))) failed = true;
 
-        if (iter == 180 && total > 1e-10) failed = true;  // iteration limit
+        if (iter == ITERMAX && total > 1e-10) failed = true;  // iteration limit
         if (!(total > 1e-10) || failed) break;
+
+        // A repeat of the last p iterations: the whole periods that fit
+        // before the limit are taken at once, their extent steps applied in
+        // their order; the iterations left (fewer than p) are made.
+        if (watch && iter >= REPFROM && J <= 50) {
+            const unsigned long long key = amountkey(np);
+            int p = 0;
+            for (int q = 1; q <= SS.NREPEAT && p == 0; ++q) {
+                const int s = (iter + 1 - q) % SS.NREPEAT;
+                if (SS.REPKEY[s] == key && std::memcmp(SS.REPN[s], np, sizeof SS.REPN[s]) == 0) p = q;
+            }
+            if (p > 0) {
+                watch = false;
+                const int K = (ITERMAX - iter) / p * p;
+                for (int m = 0; m < K; ++m) {
+                    const double* hx = SS.REPHX[(iter + 1 - p + m % p) % SS.NREPEAT];
+                    for (int j = 1; j <= J; ++j) amt(j) = amt(j) - hx[j - 1];
+                }
+                iter += K;
+                if (iter == ITERMAX) {  // the limit, in the state of the iteration repeated last
+                    failed = true;
+                    break;
+                }
+            }
+        }
     }
 
     // Largest saturation index of the pure phases (vapour excluded), from the
     // last activity evaluation; a tie keeps the lower component number.
+    PHASEINDICES();
     SMAX = -1e30;
     for (int k = NION + 2; k <= NCOMP; ++k) {
         if (PHASETYPE(k) != 3 && MS.LNSATR(k) > SMAX) {

@@ -3,6 +3,7 @@
 // speciations, the amounts are precipitated, and all conditions are solved
 // together by the Newton iteration.
 #include <cmath>
+#include <cstring>
 
 #include "model/model.hpp"
 #include "solver/solver.hpp"
@@ -14,7 +15,42 @@ namespace {
 // The single-precision 0.9 of the scaling of the starting amounts.
 constexpr double F09 = static_cast<double>(0.9f);  // 0.8999999761581421
 
+// The opening pair of a solve from the amounts n as passed in (saved in
+// XSAVED) with status statin, when a pair from the same bits is kept: the
+// amounts, the reaction count and list, the status and the solution state
+// the pair left.
+bool restorepair(double* np, int statin, int& status, int& count, int* listp) {
+    auto& P = SS.PAIR;
+    if (P.kept == 0 || P.statin != statin || std::memcmp(&P.nin, &SS.XSAVED, sizeof P.nin) != 0) return false;
+    for (int i = 0; i < NAQ; ++i) np[i] = P.nout.a[i];
+    count = P.count;
+    for (int r = 0; r < count; ++r) listp[r] = P.list.a[r];
+    status = P.status;
+    EVALRESTORE(P.eval);
+    return true;
+}
+
+// Keeps the pair just made, inside a search and when its last activity
+// evaluation (one of its own: evals0 is the count before it) formed its indices.
+void keeppair(const double* np, int statin, int status, int count, const int* listp, unsigned long evals0) {
+    auto& P = SS.PAIR;
+    if (P.active == 0 || MS.NEVAL == evals0 || MS.EVALDONE == 0 || count < 0 || count > NAQ) return;
+    P.nin = SS.XSAVED;
+    P.statin = statin;
+    for (int i = 0; i < NAQ; ++i) P.nout.a[i] = np[i];
+    P.count = count;
+    for (int r = 0; r < count; ++r) P.list.a[r] = listp[r];
+    P.status = status;
+    EVALSAVE(P.eval);
+    P.kept = 1;
+}
+
 }  // namespace
+
+void PAIRRESET(bool on) {
+    SS.PAIR.kept = 0;
+    SS.PAIR.active = on ? 1 : 0;
+}
 
 void CANDLIST(const double* np, int nph, const int* phlistp, int& count, int* candp) {
     const V1<const double> n{np};
@@ -128,9 +164,13 @@ void PHASESOLVE(double* np, double* phamtp, int mode, int nph, int* phlistp, int
 
     // homogeneous reactions into the list after the phases
     int J2 = 0;
-    SPECIATE(np, J2, phlistp + nph, status);
-    SPECIATE(np, J2, phlistp + nph, status);
-    if (MS.ITIMEOUT == 1) return;
+    if (!restorepair(np, statin, status, J2, phlistp + nph)) {
+        const unsigned long evals0 = MS.NEVAL;
+        SPECIATE(np, J2, phlistp + nph, status);
+        SPECIATE(np, J2, phlistp + nph, status);
+        if (MS.ITIMEOUT == 1) return;
+        keeppair(np, statin, status, J2, phlistp + nph, evals0);
+    }
     if (mode != 1) return;
 
     // reaction list of the Newton runs

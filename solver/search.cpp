@@ -124,7 +124,9 @@ struct Search {
 
 }  // namespace
 
-void PHASESEARCH(const double* XFEED, double* XAQ, double* PHAMT, int& NPH, int* IPHLIST, int& ISTAT) {
+namespace {
+
+void search(const double* XFEED, double* XAQ, double* PHAMT, int& NPH, int* IPHLIST, int& ISTAT) {
     V1<const double> xfeed{XFEED};
     V1<double> xaq{XAQ};
     V1<double> phamt{PHAMT};
@@ -201,6 +203,14 @@ void PHASESEARCH(const double* XFEED, double* XAQ, double* PHAMT, int& NPH, int*
     s.solve(s.KBEST);
     if (MS.ITIMEOUT == 1) return;
     NPH = s.KBEST;
+}
+
+}  // namespace
+
+void PHASESEARCH(const double* XFEED, double* XAQ, double* PHAMT, int& NPH, int* IPHLIST, int& ISTAT) {
+    PAIRRESET(true);  // the opening pair of the phase-set solves, kept for this search alone
+    search(XFEED, XAQ, PHAMT, NPH, IPHLIST, ISTAT);
+    PAIRRESET(false);
 }
 
 }  // namespace merux

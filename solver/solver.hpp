@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/arr.hpp"
+#include "model/model.hpp"
 #include "model/tables.hpp"
 
 namespace merux {
@@ -29,6 +30,16 @@ struct SolverState {
     // NEWTONEQ: full Newton change of each species, sum_j STOICH(i, reaction(j)) x_j
     Arr<double, NAQ> DELTAN;
 
+    // NEWTONEQ: the amounts at the start of each of the last NREPEAT
+    // iterations, a hash of them and the extent steps H x_j applied in them,
+    // by iteration number modulo NREPEAT; NOREPEATJUMP 1 evaluates every
+    // iteration of a run that repeats itself.
+    static constexpr int NREPEAT = 16;
+    double REPN[NREPEAT][NAQ];
+    unsigned long long REPKEY[NREPEAT];
+    double REPHX[NREPEAT][50];
+    int NOREPEATJUMP;
+
     // SPECIATE: reaction tallies (the reactant amounts of its Newton runs) and the
     // seed extents of the listed reactions (SEED(1) doubles as scratch of the H+/OH- repair)
     Arr<double, NAQ> TALLY;
@@ -43,6 +54,23 @@ struct SolverState {
     Arr<double, 50> PRECCHG;     // species changes of the scaled trial amounts (1..9 used)
     Arr<int, 12> ISOLVLIST;      // reaction list of the Newton runs
     Arr<int, NAQ> ISPFLAG;       // species flags of CANDLIST
+
+    // The opening speciation pair of PHASESOLVE, kept within one phase search
+    // (PHASESEARCH switches it on at its entry and off at its exit): every
+    // solve of a search starts from the dissolved feed at the search's
+    // temperature, and the pair's outcome is a function of the amounts and
+    // the status passed in, bit for bit.
+    struct {
+        int active;             // 1 while a phase search runs
+        int kept;               // 1 when the fields below hold a pair
+        Arr<double, NAQ> nin;   // amounts passed in
+        int statin;             // status passed in
+        Arr<double, NAQ> nout;  // amounts after the pair
+        int count;              // homogeneous reactions listed
+        Arr<int, NAQ> list;     // and their list
+        int status;             // status after the pair
+        EvalState eval;         // solution state of its last activity evaluation
+    } PAIR;
 
     // phase search (PHASESEARCH, subsets, dry feed)
 };
@@ -69,6 +97,10 @@ void SPECIATE(double* n, int& count, int* list, int& status);
 // Sets the temperature state to T and re-speciates source into target (which may be
 // the same array); mode 1 adds the Newton solve with activities.
 void AQEQLBT(double T, const double* source, int mode, double* target);
+
+// The kept opening pair of the phase-set solves off, and on again (empty)
+// when on is true.
+void PAIRRESET(bool on);
 
 // Equilibrium of the solution n with the nph pure phases phlist(1..nph);
 // phlist needs nph + 2 entries, phamt at least max(9, nph + 2).

@@ -570,3 +570,45 @@ TEST(ActResid, ReciprocalAmountAboveTheAbsenceBound) {
         }
     }
 }
+
+// The rows of a Newton run without phase conditions: rows 1..J bit for bit
+// those of the plain evaluation, no collecting row, the aqueous indices at
+// once; PHASEINDICES then gives every other index of the plain evaluation,
+// also after a non-neutral evaluation that stopped before its indices.
+TEST(ActResid, PhaseFreeRowsAndLaterIndicesAreThoseOfThePlainEvaluation) {
+    startComputation(298.15);
+    Amounts n = mixed();
+    n(2) += 10.0;  // NaCl well beyond halite saturation
+    n(5) += 10.0;
+    Amounts charged = n;
+    charged(2) += 1.0;
+    int cond[2] = {1, 6};
+    for (int act : {1, -1}) {
+        SCOPED_TRACE(act);
+        Newton plain, free;
+        ACTRESID(n.data(), 3, cond, cond, 2, plain.A.data(), act, plain.status);
+        ASSERT_EQ(plain.status, 0);
+        const auto full = MS.LNSATR;
+        ASSERT_GT(full(10), 1e-10);
+        ASSERT_NE(plain.A(3, 1), 0.0);  // halite in the collecting row
+
+        for (int k = 1; k <= NCOMP; ++k) MS.LNSATR(k) = 7.0;
+        ACTRESID(n.data(), 3, cond, cond, 2, free.A.data(), act, free.status, true);
+        ASSERT_EQ(free.status, 0);
+        for (int q = 1; q <= 3; ++q) {
+            for (int r = 1; r <= 2; ++r) EXPECT_EQ(std::memcmp(&free.A(r, q), &plain.A(r, q), sizeof(double)), 0);
+            EXPECT_EQ(free.A(3, q), 0.0);
+        }
+        EXPECT_EQ(std::memcmp(&MS.LNSATR, &full, NAQ * sizeof(double)), 0);
+        if (act == 1) {
+            int status = 0;
+            ACTRESID(charged.data(), 3, cond, cond, 2, free.A.data(), act, status, true);
+            ASSERT_EQ(status, -10);
+        }
+        PHASEINDICES();
+        EXPECT_EQ(std::memcmp(&MS.LNSATR, &full, sizeof full), 0);
+        MS.LNSATR(10) = 7.0;
+        PHASEINDICES();  // formed once: nothing left to form
+        EXPECT_EQ(MS.LNSATR(10), 7.0);
+    }
+}

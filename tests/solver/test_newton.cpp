@@ -1,5 +1,6 @@
 // Newton iteration on reaction extents, on the real activity model.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "tests/solver/solve_fixture.hpp"
@@ -240,4 +241,43 @@ TEST_F(Newton, HalvingCountersAllowTwentyHalvings) {
             EXPECT_EQ(large, 1);
         }
     }
+}
+
+// A run with mirabilite from one of the golden batch feeds (25 degC) that does
+// not converge: from iteration 20 on its amounts go round the same 4
+// iterations until the limit. Taking the whole periods at once ends it as the
+// run that makes all 180 iterations ends: amounts, reactant amounts, status,
+// IMAX, SMAX and indices bit for bit.
+TEST_F(Newton, RepeatingRunEndsAsTheRunOfEveryIteration) {
+    const double n0[NAQ] = {0x1.103573b2afdf1p+5, 0x1.0aba3899c46bdp+2, 0x1.ed29e1b5178d4p-27,
+                            0x0p+0,               0x1.8bf7c49c25e91p+1, 0x1.08d2f42a7ef0ep-22,
+                            0x1.12f950e82e364p-1, 0x1.183c433827ab9p-22, 0x0p+0};
+    const int cond[3] = {16, 1, 6};  // mirabilite, water, HSO4-
+    struct Out {
+        double n[NAQ];
+        double amt[3];
+        int status = 7, imax = -3;
+        double smax = 0.0;
+        Arr<double, NCOMP> lnsatr;
+    };
+    auto run = [&](int nojump) {
+        Out o;
+        std::memcpy(o.n, n0, sizeof o.n);
+        o.amt[0] = 0x1.12f950e82e365p+1;
+        o.amt[1] = o.amt[2] = 0.0;
+        SS.NOREPEATJUMP = nojump;
+        NEWTONEQ(o.n, o.amt, 1, 1, 2, cond, cond, o.status, o.imax, o.smax);
+        SS.NOREPEATJUMP = 0;
+        o.lnsatr = MS.LNSATR;
+        return o;
+    };
+    const Out every = run(1);
+    const Out jump = run(0);
+    EXPECT_EQ(every.status, 1);
+    EXPECT_EQ(std::memcmp(jump.n, every.n, sizeof jump.n), 0);
+    EXPECT_EQ(std::memcmp(jump.amt, every.amt, sizeof jump.amt), 0);
+    EXPECT_EQ(jump.status, every.status);
+    EXPECT_EQ(jump.imax, every.imax);
+    EXPECT_EQ(std::memcmp(&jump.smax, &every.smax, sizeof jump.smax), 0);
+    EXPECT_EQ(std::memcmp(&jump.lnsatr, &every.lnsatr, sizeof jump.lnsatr), 0);
 }

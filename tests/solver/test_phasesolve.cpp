@@ -1,6 +1,8 @@
 // Equilibrium of a solution with a given set of pure phases.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "tests/solver/solve_fixture.hpp"
 
@@ -32,6 +34,34 @@ Solve solve(Feed f, std::initializer_list<int> phases, int statusin = 1, int mod
 }
 
 Feed nacl(double c) { return perkg(c, 0, c, 0, 0, 0); }
+
+// Everything a phase-set solve leaves for the search and the driver: its
+// outputs and the solution state of the last activity evaluation.
+struct Outcome {
+    Solve s;
+    EvalState e;
+};
+
+Outcome solvefrom(const Feed& speciated, std::initializer_list<int> phases, int mode = 1) {
+    Outcome o{{speciated, {}, {}, 1}, {}};
+    for (double& a : o.s.amt) a = 5.0;
+    for (int& p : o.s.list) p = -1;
+    int k = 0;
+    for (int p : phases) o.s.list[k++] = p;
+    PHASESOLVE(o.s.n.data(), o.s.amt, mode, k, o.s.list, o.s.status, o.s.imax, o.s.smax);
+    EVALSAVE(o.e);
+    return o;
+}
+
+void expectsame(const Outcome& a, const Outcome& b) {
+    EXPECT_EQ(std::memcmp(a.s.n.n, b.s.n.n, sizeof a.s.n.n), 0);
+    EXPECT_EQ(std::memcmp(a.s.amt, b.s.amt, sizeof a.s.amt), 0);
+    EXPECT_EQ(std::memcmp(a.s.list, b.s.list, sizeof a.s.list), 0);
+    EXPECT_EQ(a.s.status, b.s.status);
+    EXPECT_EQ(a.s.imax, b.s.imax);
+    EXPECT_EQ(std::memcmp(&a.s.smax, &b.s.smax, sizeof a.s.smax), 0);
+    EXPECT_EQ(std::memcmp(&a.e, &b.e, sizeof a.e), 0);
+}
 
 }  // namespace
 
@@ -352,4 +382,37 @@ TEST(PhaseSolve, SolubilitiesAgainstMeasuredData) {
         EXPECT_NEAR(e.Na, e0.Na, 1e-10 * e0.Na) << c.what;
         EXPECT_LT(std::fabs(chargesum(f)), 1e-10) << c.what;
     }
+}
+
+// Inside a search the solves from one feed take the opening speciation pair
+// from the first: every output and the solution state are the bytes of solves
+// that speciate for themselves, whatever set and state came before (a solve
+// in mode 0 ends after the pair and shows it as it is); a pair cut by the
+// time limit is not kept.
+TEST(PhaseSolve, KeptOpeningPairGivesTheBytesOfTheSpeciation) {
+    Feed f = perkg(14, 0, 8, 0, 3, 0);
+    speciatefeed(T25, f);
+    constexpr int THENARDITE = 15, MIRABILITE = 16;
+    auto all = [&] {
+        return std::vector<Outcome>{solvefrom(f, {NACL}), solvefrom(f, {}), solvefrom(f, {THENARDITE}),
+                                    solvefrom(f, {NACL, THENARDITE}), solvefrom(f, {MIRABILITE}),
+                                    solvefrom(f, {NACL, MIRABILITE}, 0), solvefrom(f, {NACL, MIRABILITE}),
+                                    solvefrom(f, {}, 0)};
+    };
+    PAIRRESET(false);
+    const std::vector<Outcome> plain = all();
+
+    PAIRRESET(true);
+    MS.CPULIMIT = -1.0;
+    solvefrom(f, {THENARDITE});
+    ASSERT_EQ(MS.ITIMEOUT, 1);
+    MS.ITIMEOUT = 0;
+    MS.CPULIMIT = std::numeric_limits<double>::infinity();
+    const std::vector<Outcome> kept = all();
+    PAIRRESET(false);
+    for (size_t k = 0; k < plain.size(); ++k) {
+        SCOPED_TRACE(k);
+        expectsame(kept[k], plain[k]);
+    }
+    EXPECT_EQ(plain[3].s.status, 0);  // halite and thenardite: the equilibrium set
 }
