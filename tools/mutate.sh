@@ -18,8 +18,8 @@ jobs="${JOBS:-4}"
 # each text must stand exactly once in its file; "\n" stands for a line break.
 mutants() {
     cat <<'EOF'
-newton-limit-150 @ solver/newton.cpp @ if (iter == 180 && total > 1e-10) @ if (iter == 150 && total > 1e-10)
-newton-limit-250 @ solver/newton.cpp @ if (iter == 180 && total > 1e-10) @ if (iter == 250 && total > 1e-10)
+newton-limit-150 @ solver/newton.cpp @ constexpr int ITERMAX = 180; @ constexpr int ITERMAX = 150;
+newton-limit-250 @ solver/newton.cpp @ constexpr int ITERMAX = 180; @ constexpr int ITERMAX = 250;
 newton-negative-10 @ solver/newton.cpp @ if (nneg < 20) { @ if (nneg < 10) {
 newton-large-10 @ solver/newton.cpp @ if (nlarge < 20) { @ if (nlarge < 10) {
 newton-minus-one-off @ solver/newton.cpp @ if (std::fabs(S + 1.0) < 1e-70) failed = true; @ if (false) failed = true;
@@ -34,7 +34,7 @@ search-accept-0 @ solver/search.cpp @ if (SMAX <= 1e-10) { @ if (SMAX <= 0.0) {
 bracket-floor-1e-6 @ solver/phasesolve.cpp @ if (amt(k) < 1e-10) flag(k) = 2; @ if (amt(k) < 1e-6) flag(k) = 2;
 bracket-floor-1e-20 @ solver/phasesolve.cpp @ if (amt(k) < 1e-10) flag(k) = 2; @ if (amt(k) < 1e-20) flag(k) = 2;
 satindex-bound-ge @ model/actresid.cpp @ SI(j) = p > 1e-30 ? @ SI(j) = p >= 1e-30 ?
-collecting-row-0 @ model/actresid.cpp @ if (!(Sk > 1e-10 && c.pure)) continue; @ if (!(Sk > 0.0 && c.pure)) continue;
+collecting-row-0 @ model/actresid.cpp @ if (phasefree || !(Sk > 1e-10 && c.pure)) continue; @ if (phasefree || !(Sk > 0.0 && c.pure)) continue;
 delta-elementwise-ge @ model/actresid.cpp @ return V == W && n(W) > 1e-75 ? b + 1.0 / n(W) : b; @ return V == W && n(W) >= 1e-75 ? b + 1.0 / n(W) : b;
 delta-table-ge @ model/actresid.cpp @ if (n(W) > 1e-75) d[W - 1] = d[W - 1] + 1.0 / n(W); @ if (n(W) >= 1e-75) d[W - 1] = d[W - 1] + 1.0 / n(W);
 cubic-first-lt @ model/srk.cpp @ if (u2 <= 1e-10) { @ if (u2 < 1e-10) {
