@@ -67,6 +67,14 @@ constexpr int ATOMS[NELEM][NAQ] = {
     {1, 0, 0, 0, 0, 4, 4, 1, 0},  // O
 };
 
+// The component amounts x(1..27) dissolved into the 9 species, with the
+// species amounts a(1..9) added: n(i) = a(i) + x(i) + sum_j STOICH(i, j) x(j).
+void dissolve(const V1<const double> x, const V1<const double> a, Arr<double, NAQ>& n) {
+    for (int i = 1; i <= NAQ; ++i) n(i) = a(i) + x(i);
+    for (int j = NAQ + 1; j <= NCOMP; ++j)
+        for (int i = 1; i <= NAQ; ++i) n(i) = n(i) + STOICH(i, j) * x(j);
+}
+
 // Whether the solution XAQ and the separate phases XPH (by component number)
 // hold the elements of the dissolved feed XF: every element to within TOL of
 // the atoms of the feed, plus AMIN. A Newton step moves amounts only along
@@ -75,9 +83,7 @@ constexpr int ATOMS[NELEM][NAQ] = {
 bool holdsfeed(const V1<const double> XF, const V1<const double> XAQ, const V1<const double> XPH, double TOL) {
     constexpr double AMIN = 1e-10;  // mol per kg: amounts below it count as nothing to the search
     Arr<double, NAQ> n;             // the result dissolved into the species
-    for (int i = 1; i <= NAQ; ++i) n(i) = XAQ(i) + XPH(i);
-    for (int j = NAQ + 1; j <= NCOMP; ++j)
-        for (int i = 1; i <= NAQ; ++i) n(i) = n(i) + STOICH(i, j) * XPH(j);
+    dissolve(XPH, XAQ, n);
     double atoms = 0.0;  // atoms of the feed
     for (int e = 0; e < NELEM; ++e)
         for (int i = 1; i <= NAQ; ++i) atoms = atoms + ATOMS[e][i - 1] * std::fabs(XF(i));
@@ -195,10 +201,9 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         // The species are left out, as less than 1e-11 g together; negative
         // amounts that cancel the mass of the others hide more than that, and
         // the result must hold the feed as any other.
-        Arr<double, NAQ> nf;  // the feed dissolved into the species
-        for (int i = 1; i <= NAQ; ++i) nf(i) = xin(i);
-        for (int j = NAQ + 1; j <= NCOMP; ++j)
-            for (int i = 1; i <= NAQ; ++i) nf(i) = nf(i) + STOICH(i, j) * xin(j);
+        const Arr<double, NAQ> none{};  // no species besides the components' own
+        Arr<double, NAQ> nf;            // the feed dissolved into the species
+        dissolve({XIN}, {none.data()}, nf);
         if (IERR == 0 && !holdsfeed({nf.data()}, {XAQ}, {XPH}, BALANCETOL)) IERR = 1;
         return;
     }

@@ -52,10 +52,6 @@ void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const i
     bool watch = SS.NOREPEATJUMP == 0;  // a repeat may still be looked for
     for (int iter = 1;; ++iter) {
         const int slot = iter % SS.NREPEAT;
-        if (watch && iter > REPFROM - SS.NREPEAT) {
-            std::memcpy(SS.REPN[slot], np, sizeof SS.REPN[slot]);
-            SS.REPKEY[slot] = amountkey(np);
-        }
         int actstat = 0;
         ACTRESID(np, 3, condp, reactp, J, A.data(), actflag, actstat, J1 == 0);
         if (MS.ITIMEOUT == 1) {
@@ -153,17 +149,24 @@ void NEWTONEQ(double* np, double* reactamt, int actflag, int J1, int J2, const i
         if (iter == ITERMAX && total > 1e-10) failed = true;  // iteration limit
         if (!(total > 1e-10) || failed) break;
 
-        // A repeat of the last p iterations: the whole periods that fit
-        // before the limit are taken at once, their extent steps applied in
-        // their order; the iterations left (fewer than p) are made.
-        if (watch && iter >= REPFROM && J <= 50) {
+        // The amounts that start the next iteration, against those that
+        // started each of the last NREPEAT; then kept in its slot. A repeat
+        // of the last p iterations: the whole periods that fit before the
+        // limit are taken at once, their extent steps applied in their order;
+        // the iterations left (fewer than p) are made.
+        if (watch && iter >= REPFROM - SS.NREPEAT) {
             const unsigned long long key = amountkey(np);
             int p = 0;
-            for (int q = 1; q <= SS.NREPEAT && p == 0; ++q) {
-                const int s = (iter + 1 - q) % SS.NREPEAT;
-                if (SS.REPKEY[s] == key && std::memcmp(SS.REPN[s], np, sizeof SS.REPN[s]) == 0) p = q;
-            }
-            if (p > 0) {
+            if (iter >= REPFROM && J <= 50)
+                for (int q = 1; q <= SS.NREPEAT && p == 0; ++q) {
+                    const int s = (iter + 1 - q) % SS.NREPEAT;
+                    if (SS.REPKEY[s] == key && std::memcmp(SS.REPN[s], np, sizeof SS.REPN[s]) == 0) p = q;
+                }
+            if (p == 0) {
+                const int next = (iter + 1) % SS.NREPEAT;
+                std::memcpy(SS.REPN[next], np, sizeof SS.REPN[next]);
+                SS.REPKEY[next] = key;
+            } else {
                 watch = false;
                 const int K = (ITERMAX - iter) / p * p;
                 for (int m = 0; m < K; ++m) {
