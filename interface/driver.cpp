@@ -99,6 +99,14 @@ bool holdsfeed(const V1<const double> XF, const V1<const double> XAQ, const V1<c
     return held;
 }
 
+// True when no amount of x(1..n) is below zero (-0 is not; NaN is left to the
+// exit for results that are not finite).
+bool nonnegative(const V1<const double> x, int n) {
+    bool ok = true;
+    for (int i = 1; i <= n; ++i) ok = ok && !(x(i) < 0.0);
+    return ok;
+}
+
 }  // namespace
 
 // The exit for a result beyond the range of doubles (ln K near the 200 K pole
@@ -393,8 +401,13 @@ void EQLBMM(const double& TEMP, double* XIN, double* KFAC, double* XAQ, double* 
         // species, so the others may be off by up to (1 + 13) 1e-5 of the
         // feed's total (13 ions and waters in mirabilite), each species of
         // at most 6 atoms: within 1e-3 of the feed's atoms.
+        // A negative amount is no result either: over a mere trace of water
+        // (W = 1, the caller's own amounts) the phase-set solve's tolerance of
+        // -1e-10 mol on a phase amount is a sizeable part of the feed.
         const double tol = (NPH == 1 && !(N > NEMPTY)) ? TRACETOL : BALANCETOL;
-        if (IERR == 0 && !holdsfeed({xdiss.data()}, {XAQ}, {XPH}, tol)) IERR = 1;
+        if (IERR == 0 && !(holdsfeed({xdiss.data()}, {XAQ}, {XPH}, tol) && nonnegative({XAQ}, NAQ) &&
+                           nonnegative({XPH}, NCOMP)))
+            IERR = 1;
     }
 
     // Back to the caller's basis.

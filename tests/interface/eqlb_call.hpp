@@ -108,6 +108,15 @@ inline void expectBalanced(const double* feed, const Call& c, double rel = 1e-9)
     EXPECT_LE(std::fabs(q), rel * (qabs + 1e-300)) << "charge";
 }
 
+// A result with status 0 holds no amount below zero (-0 is none). Only the exit
+// for a feed without aqueous species hands back the caller's components as
+// given, negative ones included; its callers leave it out.
+inline void expectNoNegativeAmount(const Call& c) {
+    if (c.IERR != 0) return;
+    for (int i = 1; i <= NAQ; ++i) EXPECT_FALSE(c.XAQ[i - 1] < 0.0) << "XAQ " << i << " " << c.XAQ[i - 1];
+    for (int j = 1; j <= NCOMP; ++j) EXPECT_FALSE(c.XPH[j - 1] < 0.0) << "XPH " << j << " " << c.XPH[j - 1];
+}
+
 // Molality of species i in the solution of a result.
 inline double molality(const Call& c, int i) { return c.XAQ[i - 1] / (c.XAQ[0] * 0.001 * MOLMASS(1)); }
 

@@ -423,6 +423,50 @@ TEST(Driver, NaOHHydratesThatUseUpTheWater) {
     expectAll(c.XPH, NCOMP, 0.0, "XPH");
 }
 
+// ---------------------------------------------------------------- results over a trace of water
+
+// Below 1e-11 kg of water the computation runs on the caller's own amounts
+// (W = 1), and there the phase-set solve's tolerance of -1e-10 mol on a phase
+// amount is a large part of the feed: ice at -2.6e-11 mol (5.6 % of the water)
+// or mirabilite at -1.5e-11 mol is no answer, and must not come with status 0.
+TEST(Driver, NoNegativeAmountWithStatusZero) {
+    Call a;  // through the 9-species call
+    a.TEMP = -41.430374277074279;
+    a.TLIM = 1.0;
+    a.xin(1) = 4.658853695535156e-10;
+    a.xin(8) = 7.9949476006493855e-05;
+    a.eqlbm();
+    SCOPED_TRACE("OH- over a trace of water");
+    expectNoNegativeAmount(a);
+
+    Call b;
+    b.TEMP = 35.437388651161129;
+    b.TLIM = 1.0;
+    b.xin(1) = 2.9191991584761926e-10;
+    b.xin(2) = 5.8199979674945369e-07;
+    b.xin(4) = 2.5875866263969774e-07;
+    b.xin(7) = 7.146445926002985e-10;
+    b.run();
+    SCOPED_TRACE("Na2SO4 and NN+ over a trace of water");
+    expectNoNegativeAmount(b);
+}
+
+// 3.2e-11 mol of water and 4.6e-11 mol of ice at 40.8 degC: the feed has the
+// composition of ice, and with less than 1e-10 mol in all the single-substance
+// result keeps no phase: nothing of the feed is left in the result, which is
+// therefore no answer (status 1), not an empty success.
+TEST(Driver, ResultThatLosesTheFeedIsAFailure) {
+    Call c;
+    c.TEMP = 40.8;
+    c.xin(1) = 3.2e-11;
+    c.xin(24) = 4.6e-11;
+    c.run();
+    EXPECT_EQ(c.IERR, 1);
+    EXPECT_EQ(c.TLIM, 600.0);
+    expectAll(c.XPH, NCOMP, 0.0, "XPH");
+    EXPECT_EQ(c.iphase(1), 0);
+}
+
 // ---------------------------------------------------------------- status 1 with the outputs filled
 
 // 5e-10 mol of water with enough Na2SO4 to bind nearly all of it as
