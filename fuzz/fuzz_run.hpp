@@ -196,6 +196,16 @@ int fuzzOne(const uint8_t* data, size_t size) {
         for (int i = 0; i < 9; ++i) xaq[i] = a.XAQ[i] / (Export::GRAMS ? merux::MOLMASS(i + 1) : 1.0);
         for (int j = 0; j < 27; ++j) xph[j] = a.XPH[j] / (Export::GRAMS ? merux::MOLMASS(j + 1) : 1.0);
         expectHeld<NIN>(feed, xaq, xph);
+        // no amount below zero, but where a feed without aqueous species (less
+        // than 1e-11 g of them beside more of the rest) comes back as given
+        double maq = 0.0, moth = 0.0;
+        for (int i = 0; i < NIN; ++i) (i < 9 ? maq : moth) += feed[i] * merux::MOLMASS(i + 1);
+        if (!(moth > 1e-11 && maq < 1e-11)) {
+            for (int i = 0; i < 9; ++i)
+                if (xaq[i] < 0.0) fail("negative solution amount with status 0", i + 1);
+            for (int j = 0; j < 27; ++j)
+                if (xph[j] < 0.0) fail("negative phase amount with status 0", j + 1);
+        }
         if (Export::INPLACE) expectFinite(a.XIN, "dissolved feed with status 0");
         if (Export::LIST && !a.IPHASE.same(d.IPHASE)) expectPhaseList(a.IPHASE);
     } else if (Export::GRAMS) {

@@ -8,10 +8,10 @@
 // diagonal QMAT of the set-up and a composition whose row sums B_l are
 // positive and finite, so that every E(l, i) and ln B_l is finite. For that
 // case the loops over species run two species at a time in one SSE2 register,
-// and terms that are exact zeros are left out of the sums over l: a product
-// with the factor QMAT(l, j) = 0 (l != j) or F(l, i) = 0 is a zero, and a zero
-// of either sign added to a sum that started at +0 changes no bit of it (such
-// a sum is never -0). Every element is formed with the operations of the
+// and the products with the factor QMAT(l, j) = 0 (l != j) are left out of the
+// sums over l: such a product is a zero, and a zero of either sign added to a
+// sum that started at +0 changes no bit of it (such a sum is never -0). Every
+// element is formed with the operations of the
 // formula in the order it gives, so the results are those of the plain loops
 // bit for bit; every other case runs the plain loops.
 #include <cmath>

@@ -22,6 +22,10 @@ newton-limit-150 @ solver/newton.cpp @ constexpr int ITERMAX = 180; @ constexpr 
 newton-limit-250 @ solver/newton.cpp @ constexpr int ITERMAX = 180; @ constexpr int ITERMAX = 250;
 newton-negative-10 @ solver/newton.cpp @ if (nneg < 20) { @ if (nneg < 10) {
 newton-large-10 @ solver/newton.cpp @ if (nlarge < 20) { @ if (nlarge < 10) {
+newton-negative-19 @ solver/newton.cpp @ if (nneg < 20) { @ if (nneg < 19) {
+newton-negative-30 @ solver/newton.cpp @ if (nneg < 20) { @ if (nneg < 30) {
+newton-large-19 @ solver/newton.cpp @ if (nlarge < 20) { @ if (nlarge < 19) {
+newton-large-30 @ solver/newton.cpp @ if (nlarge < 20) { @ if (nlarge < 30) {
 newton-minus-one-off @ solver/newton.cpp @ if (std::fabs(S + 1.0) < 1e-70) failed = true; @ if (false) failed = true;
 newton-minus-one-wide @ solver/newton.cpp @ if (std::fabs(S + 1.0) < 1e-70) failed = true; @ if (std::fabs(S + 1.0) < 1e-10) failed = true;
 search-stage1-skipped @ solver/search.cpp @ if (NC > 0 && valid) { @ if (false && NC > 0 && valid) {
@@ -39,6 +43,8 @@ delta-elementwise-ge @ model/actresid.cpp @ return V == W && n(W) > 1e-75 ? b + 
 delta-table-ge @ model/actresid.cpp @ if (n(W) > 1e-75) d[W - 1] = d[W - 1] + 1.0 / n(W); @ if (n(W) >= 1e-75) d[W - 1] = d[W - 1] + 1.0 / n(W);
 cubic-first-lt @ model/srk.cpp @ if (u2 <= 1e-10) { @ if (u2 < 1e-10) {
 cubic-second-le @ model/srk.cpp @         if (u2 < 1e-10) { @         if (u2 <= 1e-10) {
+driver-balance-off @ interface/driver.cpp @ !(holdsfeed({xdiss.data()}, {XAQ}, {XPH}, tol) && @ !(true &&
+driver-negative-allowed @ interface/driver.cpp @ && nonnegative({XAQ}, NAQ) &&\n                           nonnegative({XPH}, NCOMP))) @ ))
 soliddens-vapour-counted @ properties/summary.cpp @ if (!(x(j) > PHMIN) || PHASETYPE(j) != 2) continue; @ if (!(x(j) > PHMIN) || PHASETYPE(j) == 1) continue;
 EOF
 }

@@ -12,7 +12,6 @@
 #include <malloc.h>
 #endif
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <new>
 #include <vector>
@@ -106,29 +105,40 @@ void* realloc(void* p, std::size_t n) {
 
 namespace {
 
-// Process CPU time, s, read independently of the library's own clock.
-double cputime() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
 // The library's process CPU-time clock, replaced in this test program so that
-// a test can make the limit run out at a chosen reading: both routines read
-// the true process CPU time (without the library's cache); once the activity
-// evaluation has read the clock JUMPAT times (0: never), it stands 1e6 s later.
+// no test depends on the speed of the machine. It stands still unless a test
+// sets it going: then every reading of the activity evaluation advances it by
+// STEP seconds (SteppingClock below), or from its JUMPAT-th reading on it
+// stands 1e6 s later. Standing still, a limit of 0 or more never runs out and
+// a negative one runs out at the first evaluation.
 struct TestClock {
-    long reads = 0;   // readings of the activity evaluation so far
-    long jumpat = 0;  // the reading from which on the limit has run out
+    double now = 0.0;   // s
+    double step = 0.0;  // s added at each reading of the activity evaluation
+    long reads = 0;     // readings of the activity evaluation so far
+    long jumpat = 0;    // the reading from which on the limit has run out (0: never)
 };
 TestClock CLOCK;
+
+// The clock advancing by a fixed step at each reading, from 0 s and reading 0,
+// for the life of the object; then standing still again.
+struct SteppingClock {
+    explicit SteppingClock(double step) {
+        CLOCK.now = 0.0;
+        CLOCK.reads = 0;
+        CLOCK.step = step;
+    }
+    ~SteppingClock() { CLOCK.step = 0.0; }
+    SteppingClock(const SteppingClock&) = delete;
+    SteppingClock& operator=(const SteppingClock&) = delete;
+};
 
 }  // namespace
 
 namespace merux {
-double CPUTIME() { return cputime() + (CLOCK.jumpat > 0 && CLOCK.reads >= CLOCK.jumpat ? 1e6 : 0.0); }
+double CPUTIME() { return CLOCK.now + (CLOCK.jumpat > 0 && CLOCK.reads >= CLOCK.jumpat ? 1e6 : 0.0); }
 double CPUTIMECACHED() {
     ++CLOCK.reads;
+    CLOCK.now = CLOCK.now + CLOCK.step;
     return CPUTIME();
 }
 }  // namespace merux
@@ -221,9 +231,10 @@ bool onePhaseAlone(const Call& c) {
 
 // What holds after any call: status 0 or 1, entries 11..20 of the record 0,
 // and with status 0 every amount, ratio and property finite and every ratio
-// non-negative, and the elements of the feed held by the solution and the
-// phases (a feed taken as one pure phase keeps its trace of other solutes
-// within 1e-3); a failed gram call returns no amounts. After the exit for a
+// non-negative, the elements of the feed held by the solution and the phases
+// (a feed taken as one pure phase keeps its trace of other solutes within
+// 1e-3), and no amount negative (but where a feed without aqueous species
+// comes back as given); a failed gram call returns no amounts. After the exit for a
 // result that is not finite nothing of the call's carries Inf or NaN.
 void expectSound(const Call& c) {
     ASSERT_TRUE(c.IERR == 0 || c.IERR == 1) << c.IERR;
@@ -235,6 +246,9 @@ void expectSound(const Call& c) {
         for (int k = 1; k <= 36; ++k)
             EXPECT_TRUE(std::isfinite(c.SATR[k - 1]) && c.SATR[k - 1] >= 0.0) << "SATR " << k << " " << c.SATR[k - 1];
         eqlbtest::expectBalanced(c.FEEDMOL, inMoles(c), onePhaseAlone(c) ? 1e-3 : 1e-9);
+        double maq = 0.0, moth = 0.0;  // g of the species and of the other components fed
+        for (int j = 1; j <= NCOMP; ++j) (j <= NAQ ? maq : moth) += c.FEEDMOL[j - 1] * MOLMASS(j);
+        if (!(moth > 1e-11 && maq < 1e-11)) eqlbtest::expectNoNegativeAmount(c);
     } else if (c.grams()) {
         for (double x : c.XAQ) EXPECT_EQ(x, 0.0);
         for (double x : c.XPH) EXPECT_EQ(x, 0.0);
@@ -327,30 +341,33 @@ std::vector<Regression> regressions() {
 
 }  // namespace
 
-// With a limit of L seconds a call returns within about L + 1 s of CPU time:
-// the activity evaluation compares the whole seconds elapsed with L, and every
-// loop of the solver reaches an evaluation or ends by a fixed bound. The feeds
-// would run for several seconds unbounded; the limit cuts them off.
+// With a limit of L seconds a call is cut off at the first activity
+// evaluation after more than L whole seconds have elapsed (L + 1 s for a whole
+// L, the next whole second above it otherwise), and returns from there within
+// a bounded number of evaluations: every loop of the solver reaches an
+// evaluation or ends by a fixed bound. The clock advances 1/1024 s at each
+// reading, so the cut-off falls on a known reading; unbounded, these feeds
+// take some hundred thousand evaluations.
 TEST(Robustness, TimeLimitBoundsAnExhaustiveSearch) {
     struct Case {
         Call call;
         double L;
+        long cut;  // the reading at which the limit runs out
     };
-    const Case cases[] = {
-        {exhaustive(220.203, 8.4489, 13.5706, 9.1346, 0.0), 1.0},      // chloride-sulphate brine near 220 deg C
-        {exhaustive(-50.979, 17.0952, 13.5449, 13.0358, 4.8345), 0.0},  // cold alkaline sulphate brine
-    };
+    const Call hot = exhaustive(220.203, 8.4489, 13.5706, 9.1346, 0.0);       // chloride-sulphate brine near 220 deg C
+    const Call cold = exhaustive(-50.979, 17.0952, 13.5449, 13.0358, 4.8345);  // cold alkaline sulphate brine
+    const Case cases[] = {{hot, 1.0, 2048}, {cold, 0.5, 1024}, {cold, 0.0, 1024}, {hot, 2.5, 3072}};
+    constexpr long AFTER = 1024;  // readings allowed after the cut-off: 1 s of this clock
     for (const Case& k : cases) {
+        SteppingClock clock(1.0 / 1024.0);
         Call c = k.call;
         c.TLIM = k.L;
-        const double t0 = cputime();
         c.run();
-        const double cpu = cputime() - t0;
         SCOPED_TRACE(k.L);
         EXPECT_EQ(c.IERR, 1);
-        EXPECT_EQ(c.TLIM, 0.0) << "the search finished inside the limit: the feed no longer tests the bound";
-        EXPECT_GE(cpu, k.L + 1.0 - 0.05);
-        EXPECT_LE(cpu, k.L + 1.0 + 0.5);
+        EXPECT_EQ(c.TLIM, 0.0);
+        EXPECT_GE(CLOCK.reads, k.cut) << "cut off before the limit";
+        EXPECT_LE(CLOCK.reads, k.cut + AFTER) << "ran on after the limit";
         for (double x : c.XAQ) EXPECT_EQ(x, 0.0);
         for (double x : c.XPH) EXPECT_EQ(x, 0.0);
     }
@@ -418,8 +435,6 @@ TEST(Robustness, NoHeapAllocationDuringComputations) {
     for (const Call& c : disturbances()) batch.push_back(c);
     Call cut = exhaustive(-50.979, 17.0952, 13.5449, 13.0358, 4.8345);
     cut.TLIM = 0.0;
-    batch.push_back(cut);
-    batch.reserve(batch.size() + 1);
 
     // the counter sees an allocation
     const long probe0 = NALLOC.load();
@@ -437,7 +452,12 @@ TEST(Robustness, NoHeapAllocationDuringComputations) {
 
     const long before = NALLOC.load();
     for (Call& c : batch) c.run();
+    {
+        SteppingClock clock(1.0 / 1024.0);  // the exhaustive search, cut off after 1024 evaluations
+        cut.run();
+    }
     const long during = NALLOC.load() - before;
+    EXPECT_EQ(cut.IERR, 1);
     EXPECT_EQ(during, 0);
 }
 

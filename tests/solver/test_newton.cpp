@@ -183,63 +183,90 @@ TEST_F(Newton, IndexOfMinusOneFails) {
 // The halving limits of 20, each on its own counter. The condition is the HSO4-
 // dissociation, its index set 5e-11 off equilibrium (so that one step
 // converges), while the extent moves the water reaction: H2O = H+ + OH-. OH- is
-// held at 1e-71, at which it neither limits the step nor counts for the 95 %
-// rule, while the extent x is between 2^15 and 2^16 times as large. With the
-// index negative x > 0: OH- grows, and only the large counter halves until
-// x / 2^k <= 0.5 n(OH-), 17 times. With it positive x < 0: the negative
-// counter halves 16 times until OH- stays non-negative, then the large counter
-// once more. Both stay below 20: converged, with the change of OH- that many
-// halvings leave.
+// held below 1e-70, at which it neither limits the step nor counts for the
+// 95 % rule, while the extent x is far larger (the extent hardly depends on
+// the OH- amount). The rule: H starts at 1 and is halved while OH- would go
+// negative (the negative counter), then while it would change by more than
+// half its amount (the large counter); a counter that reaches 20 fails the
+// iteration. With the index negative x > 0: OH- grows, and only the large
+// counter halves, until x / 2^k <= 0.5 n(OH-). With it positive x < 0: the
+// negative counter halves until OH- stays non-negative, then the large counter
+// once more. At 1e-71 that is 17 large or 16 negative halvings; the OH- amount
+// is then set so that either counter needs exactly 19 halvings (converged)
+// or 20 (failed), and the change of OH- is the one the halvings leave.
 TEST_F(Newton, HalvingCountersAllowTwentyHalvings) {
-    // 1 mol/kg HCl with a trace of sulphate, neutral
-    Feed f0 = perkg(0, 1, 1, 0, 0, 0);
-    f0(SO4) = 1e-56;
-    f0(HSO4) = 1e-54;
-    f0(OHM) = 1e-71;
-    f0(NA) = f0(HSO4) + 2 * f0(SO4) + f0(OHM);
-    int cond[1] = {6};
-    int react[1] = {1};
-    for (double target : {-5e-11, 5e-11}) {
+    // 1 mol/kg HCl with a trace of sulphate, neutral, OH- at a
+    auto prepare = [](double target, double a) {
+        Feed f = perkg(0, 1, 1, 0, 0, 0);
+        f(SO4) = 1e-56;
+        f(HSO4) = 1e-54;
+        f(OHM) = a;
+        f(NA) = f(HSO4) + 2 * f(SO4) + f(OHM);
         // HSO4- set so that the index of the condition is the target
-        Feed f = f0;
+        int c6[1] = {6}, c1[1] = {1};
         int st = 0;
-        ACTRESID(f.n, 0, cond, react, 1, SS.JACRHS.data(), 1, st);
+        ACTRESID(f.n, 0, c6, c1, 1, SS.JACRHS.data(), 1, st);
         f(HSO4) = f(HSO4) * std::exp(MS.LNSATR(6) - target);
         f(NA) = f(HSO4) + 2 * f(SO4) + f(OHM);
-        ACTRESID(f.n, 0, cond, react, 1, SS.JACRHS.data(), 1, st);
-        ASSERT_NEAR(MS.LNSATR(6), target, 1e-13);
-
+        ACTRESID(f.n, 0, c6, c1, 1, SS.JACRHS.data(), 1, st);
+        EXPECT_NEAR(MS.LNSATR(6), target, 1e-13);
+        return f;
+    };
+    int cond[1] = {6};
+    int react[1] = {1};
+    struct Case {
+        double target;
+        int halvings;  // of the counter that acts; 0: OH- at 1e-71
+    };
+    const Case cases[] = {{-5e-11, 0}, {5e-11, 0}, {-5e-11, 19}, {-5e-11, 20}, {5e-11, 19}, {5e-11, 20}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "index " << k.target << ", halvings " << k.halvings);
+        double a = 1e-71;
+        if (k.halvings > 0) {
+            // the extent at 1e-71, then the amount that takes k halvings
+            Feed g = prepare(k.target, a);
+            amt[0] = 0.0;
+            NEWTONEQ(g.data(), amt, 1, 0, 1, cond, react, status, imax, smax);
+            const double x = std::fabs(SS.JACRHS(1, 2));
+            a = (k.target < 0 ? 2 * x : x) / std::exp2(k.halvings - 0.5);
+        }
+        Feed f = prepare(k.target, a);
         const Feed start = f;
         amt[0] = 0.0;
         status = 7;
         NEWTONEQ(f.data(), amt, 1, 0, 1, cond, react, status, imax, smax);
         const double x = SS.JACRHS(1, 2);  // the extent of the one iteration
         ASSERT_GT(std::fabs(x), 1e-70);
-        const double a = start(OHM);
-        // the halvings the text asks for, from H = 1
+        ASSERT_EQ(start(OHM), a);
+        // the halvings of the rule, from H = 1, for OH- (the only species
+        // that sets one off): a counter below 20 restarts the pass with the
+        // halved H; at 20 the pass goes on, with the change of OH- as it was
         int neg = 0, large = 0;
-        double H = 1.0;
-        while (a + H * x < 0.0) {
-            H /= 2.0;
-            ++neg;
+        double H = 1.0, c = 0.0;
+        for (;;) {
+            c = H * x;
+            if (a + c < 0.0) {
+                ++neg;
+                H /= 2.0;
+                if (neg < 20) continue;
+            }
+            if (std::fabs(c) > 0.5 * a) {
+                ++large;
+                H /= 2.0;
+                if (large < 20) continue;
+            }
+            break;
         }
-        while (std::fabs(H * x) > 0.5 * a) {
-            H /= 2.0;
-            ++large;
-        }
-        ASSERT_GT(neg + large, 10);
-        ASSERT_LT(neg, 20);
-        ASSERT_LT(large, 20);
-        EXPECT_EQ(status, 0) << target;
-        EXPECT_EQ(f(OHM), a + H * x) << target;
-        EXPECT_EQ(amt[0], -H * x) << target;
-        if (target < 0) {
+        if (k.target < 0) {
             EXPECT_EQ(neg, 0);
-            EXPECT_GT(large, 10);
+            EXPECT_EQ(large, k.halvings > 0 ? k.halvings : 17);
         } else {
-            EXPECT_GT(neg, 10);
+            EXPECT_EQ(neg, k.halvings > 0 ? k.halvings : 16);
             EXPECT_EQ(large, 1);
         }
+        EXPECT_EQ(status, neg < 20 && large < 20 ? 0 : 1);
+        EXPECT_EQ(f(OHM), a + c);
+        EXPECT_EQ(amt[0], -H * x);
     }
 }
 

@@ -320,6 +320,32 @@ TEST(PhaseSearch, TimeLimitEndsTheSearch) {
     EXPECT_EQ(r.nph, 0);  // the phase-free solve was the one interrupted
 }
 
+// A real time-out on the process CPU clock as the activity evaluation reads
+// it (cached). With every equilibrium constant at the floor of 1e-11 every
+// pure phase is supersaturated and no set is accepted, so the search tries
+// every set of up to 10 phases, over a second of CPU time here. With the
+// computation's start set 0.95 s back and a limit of 0 the clock shows a whole
+// second 0.05 s later: the search is cut off then, not before, and returns at
+// once from there.
+TEST(PhaseSearch, TimeLimitCutsOffOnTheProcessClock) {
+    const double T = 273.15 + 220.203;  // a chloride-sulphate brine
+    Feed f = perkg(8.4489, 0, 13.5706, 0, 9.1346, 0);
+    f(NNP) = -chargesum(f);  // the driver's charge balance
+    startcomputation(T, f);
+    for (int j = NAQ + 1; j <= NCOMP; ++j) MS.LNKFAC(j) = std::log(1e-11);
+    for (int mode : {-1, -1, 1}) AQEQLBT(T, f.data(), mode, f.data());
+    ASSERT_EQ(MS.ITIMEOUT, 0);
+
+    const double t0 = CPUTIME();
+    MS.CPUSTART = t0 - 0.95;
+    MS.CPULIMIT = 0.0;
+    search(f);
+    const double spent = CPUTIME() - t0;
+    EXPECT_EQ(MS.ITIMEOUT, 1);
+    EXPECT_GE(spent, 0.05 - 1e-9);
+    EXPECT_LE(spent, 0.05 + 0.4);
+}
+
 // Below the NaCl.2H2O-Ice eutectic (-21.1 °C) no liquid remains, so no set of
 // phases can be solved together with a solution: every trial is rejected and the
 // search reports failure with the feed given back.
