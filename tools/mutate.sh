@@ -45,6 +45,7 @@ cubic-first-lt @ model/srk.cpp @ if (u2 <= 1e-10) { @ if (u2 < 1e-10) {
 cubic-second-le @ model/srk.cpp @         if (u2 < 1e-10) { @         if (u2 <= 1e-10) {
 driver-balance-off @ interface/driver.cpp @ !(holdsfeed({xdiss.data()}, {XAQ}, {XPH}, tol) && @ !(true &&
 driver-negative-allowed @ interface/driver.cpp @ && nonnegative({XAQ}, NAQ) &&\n                           nonnegative({XPH}, NCOMP))) @ ))
+driver-feed-not-restored @ interface/driver.cpp @ if (!finite({XIN}, NCOMP)) @ if (false)
 soliddens-vapour-counted @ properties/summary.cpp @ if (!(x(j) > PHMIN) || PHASETYPE(j) != 2) continue; @ if (!(x(j) > PHMIN) || PHASETYPE(j) == 1) continue;
 EOF
 }

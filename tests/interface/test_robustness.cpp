@@ -541,6 +541,26 @@ TEST(Robustness, GramsThatOverflowAreNoResult) {
     }
 }
 
+// H+ and HSO4- at the largest double over a kilogram of water: the feed is
+// finite and neutral, but the speciation's bisulphate seeds (a millionth of
+// the HSO4- at each speciation) carry H+ beyond the range of doubles. Such a
+// speciated feed is no result: the exit for results that are not finite
+// hands the caller's feed back in XIN bit for bit, with status 1 and no
+// amounts, ratios or properties.
+TEST(Robustness, SpeciatedFeedBeyondTheDoublesGivesTheFeedBack) {
+    const double big = std::numeric_limits<double>::max();
+    Call c = Call().feed(1, 55.508435061791985).feed(3, big).feed(6, big);
+    const Call given = c;
+    c.run();
+    EXPECT_EQ(c.IERR, 1);
+    EXPECT_EQ(std::memcmp(c.XIN, given.XIN, sizeof c.XIN), 0);
+    for (double x : c.XAQ) EXPECT_EQ(x, 0.0);
+    for (double x : c.XPH) EXPECT_EQ(x, 0.0);
+    for (double x : c.PROPS) EXPECT_EQ(x, 0.0);
+    for (double x : c.SATR) EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(c.TLIM, 600.0);
+}
+
 // Inputs outside every range: each call returns with a sound result.
 TEST(Robustness, AbsurdInputsGiveASoundResult) {
     const double temps[] = {NaN, Inf, -Inf, -273.15, -73.15, -73.15 + 1e-12, 1e5, 1e300, -1e300};
