@@ -3,7 +3,9 @@
 # running at other speeds (tools/cpuclock-scale.c, loaded with LD_PRELOAD), to
 # show that no test depends on the speed of the machine: at 0.25 the clock
 # runs as on a machine four times faster than this one, at 2 as on one twice
-# as slow. The builds must exist (tools/build-and-test.sh).
+# as slow. The builds must exist (tools/build-and-test.sh). In the 32-bit run
+# the loader says "wrong ELF class ... ignored" for the 64-bit programs that
+# see the 32-bit shim too (ctest itself, cmake scripts): expected, harmless.
 #   tools/scaled-clock.sh              factors 0.25 and 2, both builds
 #   tools/scaled-clock.sh 0.4 3        other factors
 # JOBS=n sets the parallelism (default: the number of processors).
