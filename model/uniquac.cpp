@@ -11,9 +11,9 @@
 // and the products with the factor QMAT(l, j) = 0 (l != j) are left out of the
 // sums over l: such a product is a zero, and a zero of either sign added to a
 // sum that started at +0 changes no bit of it (such a sum is never -0). Every
-// element is formed with the operations of the
-// formula in the order it gives, so the results are those of the plain loops
-// bit for bit; every other case runs the plain loops.
+// element is formed with the operations of the formula in the order it gives,
+// so the results are those of the plain loops bit for bit; every other case
+// runs the plain loops.
 #include <cmath>
 #include <cstring>
 

@@ -229,13 +229,21 @@ bool onePhaseAlone(const Call& c) {
     return phases == 1 && empty;
 }
 
+// Whether the feed of a call held no aqueous species (less than 1e-11 g of
+// them beside more of the other components): it comes back as given.
+bool dryFeed(const Call& c) {
+    double maq = 0.0, moth = 0.0;  // g of the species and of the other components
+    for (int j = 1; j <= NCOMP; ++j) (j <= NAQ ? maq : moth) += c.FEEDMOL[j - 1] * MOLMASS(j);
+    return moth > 1e-11 && maq < 1e-11;
+}
+
 // What holds after any call: status 0 or 1, entries 11..20 of the record 0,
 // and with status 0 every amount, ratio and property finite and every ratio
 // non-negative, the elements of the feed held by the solution and the phases
 // (a feed taken as one pure phase keeps its trace of other solutes within
 // 1e-3), and no amount negative (but where a feed without aqueous species
-// comes back as given); a failed gram call returns no amounts. After the exit for a
-// result that is not finite nothing of the call's carries Inf or NaN.
+// comes back as given); a failed gram call returns no amounts. After the exit
+// for a result that is not finite nothing of the call's carries Inf or NaN.
 void expectSound(const Call& c) {
     ASSERT_TRUE(c.IERR == 0 || c.IERR == 1) << c.IERR;
     for (int k = 11; k <= 20; ++k) EXPECT_EQ(c.PROPS[k - 1], 0.0) << "PROPS " << k;
@@ -246,9 +254,7 @@ void expectSound(const Call& c) {
         for (int k = 1; k <= 36; ++k)
             EXPECT_TRUE(std::isfinite(c.SATR[k - 1]) && c.SATR[k - 1] >= 0.0) << "SATR " << k << " " << c.SATR[k - 1];
         eqlbtest::expectBalanced(c.FEEDMOL, inMoles(c), onePhaseAlone(c) ? 1e-3 : 1e-9);
-        double maq = 0.0, moth = 0.0;  // g of the species and of the other components fed
-        for (int j = 1; j <= NCOMP; ++j) (j <= NAQ ? maq : moth) += c.FEEDMOL[j - 1] * MOLMASS(j);
-        if (!(moth > 1e-11 && maq < 1e-11)) eqlbtest::expectNoNegativeAmount(c);
+        if (!dryFeed(c)) eqlbtest::expectNoNegativeAmount(c);
     } else if (c.grams()) {
         for (double x : c.XAQ) EXPECT_EQ(x, 0.0);
         for (double x : c.XPH) EXPECT_EQ(x, 0.0);

@@ -195,25 +195,24 @@ TEST_F(Newton, IndexOfMinusOneFails) {
 // is then set so that either counter needs exactly 19 halvings (converged)
 // or 20 (failed), and the change of OH- is the one the halvings leave.
 TEST_F(Newton, HalvingCountersAllowTwentyHalvings) {
+    int cond[1] = {6};
+    int react[1] = {1};
     // 1 mol/kg HCl with a trace of sulphate, neutral, OH- at a
-    auto prepare = [](double target, double a) {
+    auto prepare = [&](double target, double a) {
         Feed f = perkg(0, 1, 1, 0, 0, 0);
         f(SO4) = 1e-56;
         f(HSO4) = 1e-54;
         f(OHM) = a;
         f(NA) = f(HSO4) + 2 * f(SO4) + f(OHM);
         // HSO4- set so that the index of the condition is the target
-        int c6[1] = {6}, c1[1] = {1};
         int st = 0;
-        ACTRESID(f.n, 0, c6, c1, 1, SS.JACRHS.data(), 1, st);
+        ACTRESID(f.n, 0, cond, react, 1, SS.JACRHS.data(), 1, st);
         f(HSO4) = f(HSO4) * std::exp(MS.LNSATR(6) - target);
         f(NA) = f(HSO4) + 2 * f(SO4) + f(OHM);
-        ACTRESID(f.n, 0, c6, c1, 1, SS.JACRHS.data(), 1, st);
+        ACTRESID(f.n, 0, cond, react, 1, SS.JACRHS.data(), 1, st);
         EXPECT_NEAR(MS.LNSATR(6), target, 1e-13);
         return f;
     };
-    int cond[1] = {6};
-    int react[1] = {1};
     struct Case {
         double target;
         int halvings;  // of the counter that acts; 0: OH- at 1e-71
